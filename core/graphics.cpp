@@ -1,0 +1,56 @@
+#include "core/graphics.h"
+
+#include "core/input.h"
+#include "core/timer.h"
+#include "core/vector.h"
+#include "platform/text/ttftext.h"
+
+BITMAP* back_buffer = nullptr;
+void (*frameHook)() = nullptr;
+
+int InitGraphics()
+{
+    set_window_close_button(0);
+    set_window_title("Pebbleknot");
+    set_color_depth(32);
+    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) != 0) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        return 1;
+    }
+    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 |
+                         COLORCONV_24_TO_32);
+    alfont_init();
+    return 0;
+}
+
+void ReleaseGraphics()
+{
+    if (back_buffer) {
+        destroy_bitmap(back_buffer);
+        back_buffer = nullptr;
+    }
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    alfont_exit();
+}
+
+void ClearScreen(unsigned char r, unsigned char g, unsigned char b)
+{
+    clear_to_color(back_buffer, makecol(r, g, b));
+}
+
+void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
+{
+    putpixel(back_buffer, x, y, makecol(r, g, b));
+}
+
+void FlipScreen()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    if (frameHook)
+        frameHook();
+    UpdateInput();
+    UpdateTimeInfoAfterScreenFlip();
+    UpdateAllVectors();
+}

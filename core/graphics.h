@@ -1,0 +1,15 @@
+// The screen: the graphics mode, the off-screen back buffer every screen draws into, and the flip.
+#pragma once
+#include <allegro.h>
+
+extern BITMAP* back_buffer;
+
+// Called by FlipScreen once per flip, after the frame is shown and before the buttons are sampled.
+// Empty in the game; tests install a frame script here to drive the clock and the keys.
+extern void (*frameHook)();
+
+int InitGraphics();
+void ReleaseGraphics();
+void ClearScreen(unsigned char r, unsigned char g, unsigned char b);
+void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b);
+void FlipScreen();

@@ -1,0 +1,43 @@
+// The whole life of the program: bring the services up in a fixed order, loop on the main menu,
+// hand each choice to its mode, and shut the services down again.
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "core/graphics.h"
+#include "core/input.h"
+#include "core/timer.h"
+#include "frontend/menu.h"
+#include "trollrun/trollrun.h"
+
+int main(int, char**)
+{
+    TROLLRUN trollRun;
+    srand(time(NULL));
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        // Without a system driver (no X display) no message box can be shown, and every graphics
+        // call after this would crash: report it like any other missing graphics mode.
+        fprintf(stderr, "Unable to set any graphic mode\n%s\n",
+                allegro_error[0] ? allegro_error : "No X display could be opened.");
+        return 1;
+    }
+    if (InitGraphics() != 0)
+        return 1;
+    InitTimer();
+    InitInput();
+
+    int choice;
+    do {
+        choice = DisplayMainMenu(0, 0);
+        if (choice == 0)
+            trollRun.DoTrollRun();
+    } while (choice <= 2);
+
+    DestroyInput();
+    DestroyTimer();
+    ReleaseGraphics();
+    return 0;
+}
+END_OF_MAIN()

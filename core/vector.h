@@ -1,0 +1,68 @@
+// VECTOR: one animated scalar that moves by a speed in units per second while it is registered in
+// AllVectors, which FlipScreen steps once per frame. Bounds can wrap it around or stop it.
+#pragma once
+
+class VECTOR {
+public:
+    VECTOR();
+    ~VECTOR();
+    // The list holds its address, so a VECTOR is never copied or moved.
+    VECTOR(const VECTOR&) = delete;
+    VECTOR& operator=(const VECTOR&) = delete;
+
+    void AddToProcessingList();
+    void RemoveFromProcessingList();
+    void Update();
+
+    double GetValue() const { return value; }
+    int GetValueFloor() const { return static_cast<int>(value); }  // truncates toward zero
+    void SetValue(double v) { value = v; }
+    void SetValue(int v) { value = v; }
+    void SetUPS(double v) { ups = v; }
+    double GetUPS() const { return ups; }
+    void SetMin(double v) { minValue = v; }
+    void SetMax(double v) { maxValue = v; }
+    void EnableResettingAtBoundry(bool on);
+    void SetResetValue(double v) { resetValue = v; }
+    void EnableStoppingAtBoundry(bool on);
+
+    bool IsOnProcessingList() const { return onProcessingList; }
+
+private:
+    bool onProcessingList;
+    double value;
+    double ups;
+    double minValue;
+    double maxValue;
+    bool resettingAtBoundry;
+    double resetValue;
+    bool stoppingAtBoundry;
+};
+
+// The registered VECTORs in registration order; the list owns its nodes, not the VECTORs.
+class VECTOR_LIST {
+public:
+    struct VECTOR_NODE {
+        VECTOR_NODE* next;
+        VECTOR* vector;
+    };
+
+    VECTOR_LIST();
+    ~VECTOR_LIST();
+    VECTOR_LIST(const VECTOR_LIST&) = delete;
+    VECTOR_LIST& operator=(const VECTOR_LIST&) = delete;
+
+    void AddVector(VECTOR* v);
+    void RemoveVector(VECTOR* v);
+    void RemoveTail();
+    void UpdateAll();
+
+    const VECTOR_NODE* Head() const { return head; }
+
+private:
+    VECTOR_NODE* head;
+};
+
+extern VECTOR_LIST AllVectors;
+
+void UpdateAllVectors();
