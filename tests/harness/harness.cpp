@@ -1,0 +1,170 @@
+#include "tests/harness/harness.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "core/graphics.h"
+#include "core/input.h"
+#include "core/timer.h"
+#include "platform/text/ttftext.h"
+
+namespace {
+GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
+bool started = false;
+FrameScript* activeScript = nullptr;
+
+// Runs before Allegro's own exit handler, which would otherwise try to shut the fake driver down.
+void DetachHeadless()
+{
+    gfx_driver = nullptr;
+    screen = nullptr;
+}
+}  // namespace
+
+void HeadlessReset()
+{
+    frameHook = nullptr;
+    activeScript = nullptr;
+    gameClock = 0;
+    prevFlipTime = 0;
+    curFlipTime = 0;
+    fps = 0;
+    currframe = 0;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    ResetInput();
+}
+
+void HeadlessStart()
+{
+    if (!started) {
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+            throw std::runtime_error("install_allegro(SYSTEM_NONE) failed");
+        atexit(DetachHeadless);
+        set_color_depth(32);
+        headlessDriver.w = 640;
+        headlessDriver.h = 480;
+        headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
+        gfx_driver = &headlessDriver;
+        screen = create_bitmap(640, 480);
+        back_buffer = create_bitmap(640, 480);
+        set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 |
+                             COLORCONV_24_TO_32);
+        alfont_init();
+        started = true;
+    }
+    clear_to_color(screen, 0);
+    clear_to_color(back_buffer, 0);
+    HeadlessReset();
+}
+
+FrameLimitExceeded::FrameLimitExceeded(int flips)
+    : std::runtime_error("screen ran past the frame limit of " + std::to_string(flips) + " flips")
+{
+}
+
+FrameScript::FrameScript(unsigned ms) : msPerFlip(ms) {}
+
+FrameScript::~FrameScript()
+{
+    Uninstall();
+    for (auto& entry : captures)
+        if (entry.second)
+            destroy_bitmap(entry.second);
+}
+
+FrameScript& FrameScript::StepMs(unsigned ms) { msPerFlip = ms; return *this; }
+FrameScript& FrameScript::StepMsAt(int flip, unsigned ms) { stepAt[flip] = ms; return *this; }
+FrameScript& FrameScript::Down(int flip, int code) { keyEvents.insert({flip, {code, true}}); return *this; }
+FrameScript& FrameScript::Up(int flip, int code) { keyEvents.insert({flip, {code, false}}); return *this; }
+FrameScript& FrameScript::Tap(int flip, int code) { return Down(flip, code).Up(flip + 1, code); }
+FrameScript& FrameScript::Hold(int from, int to, int code) { return Down(from, code).Up(to, code); }
+FrameScript& FrameScript::Capture(int flip) { captures.emplace(flip, nullptr); return *this; }
+FrameScript& FrameScript::Limit(int maxFlips) { limit = maxFlips; return *this; }
+FrameScript& FrameScript::Each(std::function<void(int)> fn) { each.push_back(std::move(fn)); return *this; }
+
+FrameScript& FrameScript::Install()
+{
+    activeScript = this;
+    frameHook = &FrameScript::Hook;
+    installed = true;
+    return *this;
+}
+
+void FrameScript::Uninstall()
+{
+    if (installed && activeScript == this) {
+        activeScript = nullptr;
+        frameHook = nullptr;
+    }
+    installed = false;
+}
+
+BITMAP* FrameScript::Frame(int flip) const
+{
+    auto it = captures.find(flip);
+    return it == captures.end() ? nullptr : it->second;
+}
+
+void FrameScript::Hook()
+{
+    if (activeScript)
+        activeScript->OnFlip();
+}
+
+void FrameScript::OnFlip()
+{
+    const int n = flips++;
+    if (n >= limit)
+        throw FrameLimitExceeded(limit);
+    auto cap = captures.find(n);
+    if (cap != captures.end() && !cap->second) {
+        cap->second = create_bitmap(screen->w, screen->h);
+        blit(screen, cap->second, 0, 0, 0, 0, screen->w, screen->h);
+    }
+    auto range = keyEvents.equal_range(n);
+    for (auto it = range.first; it != range.second; ++it)
+        key[it->second.first] = it->second.second ? 1 : 0;
+    auto step = stepAt.find(n);
+    gameClock += step == stepAt.end() ? msPerFlip : step->second;
+    for (auto& fn : each)
+        fn(n);
+}
+
+std::string SaveFrame(BITMAP* bmp, const std::string& name)
+{
+    mkdir("frames", 0755);
+    std::string path = "frames/" + name + ".bmp";
+    if (bmp)
+        save_bitmap(path.c_str(), bmp, nullptr);
+    return path;
+}
+
+Rgb PixelAt(BITMAP* bmp, int x, int y)
+{
+    int c = getpixel(bmp, x, y);
+    return {getr_depth(bitmap_color_depth(bmp), c), getg_depth(bitmap_color_depth(bmp), c),
+            getb_depth(bitmap_color_depth(bmp), c)};
+}
+
+int CountColour(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (PixelAt(bmp, x, y) == colour)
+                ++n;
+    return n;
+}
+
+int CountOther(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour)
+{
+    return (x1 - x0) * (y1 - y0) - CountColour(bmp, x0, y0, x1, y1, colour);
+}
+
+void PrintTo(const Rgb& c, std::ostream* os)
+{
+    *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}

@@ -1,0 +1,80 @@
+// The test harness: Allegro brought up with no drivers, the screen and back buffer as memory bitmaps,
+// and a frame script that plays any blocking screen flip by flip through FlipScreen's frame hook.
+#pragma once
+#include <allegro.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Starts Allegro with SYSTEM_NONE, depth 32, the game's colour conversion, `screen` and `back_buffer` as
+// 640x480 memory bitmaps (SCREEN_W/SCREEN_H read 640x480) and the text layer. Safe to call repeatedly;
+// each call also resets the clock, the keys and the button flags (HeadlessReset).
+void HeadlessStart();
+
+// gameClock, the flip times and the frame counters to 0, every key up, every button flag false, no hook.
+void HeadlessReset();
+
+// Thrown from inside FlipScreen when a screen runs past the script's frame limit.
+struct FrameLimitExceeded : std::runtime_error {
+    explicit FrameLimitExceeded(int flips);
+};
+
+// A frame script. Flips are numbered from 0 in the order FlipScreen is called after Install(). In flip n
+// the hook sees the frame just shown (frame n, in `screen`), may capture it, applies the key changes
+// scheduled for flip n (so the button sampling of flip n sees them), and advances gameClock by the
+// flip's step. Uninstalls itself when destroyed.
+class FrameScript {
+public:
+    explicit FrameScript(unsigned msPerFlip = 16);
+    ~FrameScript();
+    FrameScript(const FrameScript&) = delete;
+    FrameScript& operator=(const FrameScript&) = delete;
+
+    FrameScript& StepMs(unsigned ms);              // clock step of every flip
+    FrameScript& StepMsAt(int flip, unsigned ms);  // clock step of one flip
+    FrameScript& Down(int flip, int keyCode);      // key goes down at flip
+    FrameScript& Up(int flip, int keyCode);        // key goes up at flip
+    FrameScript& Tap(int flip, int keyCode);       // down at flip, up at flip + 1
+    FrameScript& Hold(int fromFlip, int toFlip, int keyCode);  // down at fromFlip, up at toFlip
+    FrameScript& Capture(int flip);                // keep a copy of frame `flip`
+    FrameScript& Limit(int maxFlips);              // throw FrameLimitExceeded past this many flips
+    FrameScript& Each(std::function<void(int flip)> fn);  // runs in every flip, after the keys are set
+
+    FrameScript& Install();
+    void Uninstall();
+
+    int Flips() const { return flips; }
+    BITMAP* Frame(int flip) const;  // a captured frame, or nullptr
+
+private:
+    static void Hook();
+    void OnFlip();
+
+    unsigned msPerFlip;
+    std::map<int, unsigned> stepAt;
+    std::multimap<int, std::pair<int, bool>> keyEvents;
+    std::map<int, BITMAP*> captures;
+    int limit = 100000;
+    std::vector<std::function<void(int)>> each;
+    int flips = 0;
+    bool installed = false;
+};
+
+// Writes a bitmap to <test working dir>/frames/<name>.bmp and returns the path; for failing tests.
+std::string SaveFrame(BITMAP* bmp, const std::string& name);
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+Rgb PixelAt(BITMAP* bmp, int x, int y);
+// Pixels of the given colour inside [x0, x1) x [y0, y1).
+int CountColour(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour);
+// Pixels that are not the given colour inside [x0, x1) x [y0, y1).
+int CountOther(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour);
+void PrintTo(const Rgb& c, std::ostream* os);

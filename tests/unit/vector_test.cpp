@@ -1,0 +1,182 @@
+// Animated values: stepping, wrapping, stopping, truncation and the registration list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/timer.h"
+#include "core/vector.h"
+
+namespace {
+
+// Sets the clock so that FrameTime() reads `ms` milliseconds.
+void SetFrameMs(uint32_t ms)
+{
+    prevFlipTime = 1000;
+    curFlipTime = 1000 + ms;
+}
+
+std::vector<VECTOR*> Registered()
+{
+    std::vector<VECTOR*> out;
+    for (auto* n = AllVectors.Head(); n; n = n->next)
+        out.push_back(n->vector);
+    return out;
+}
+
+enum Mode { kFree, kWrap, kStop };
+
+struct StepCase {
+    const char* name;
+    Mode mode;
+    double min, max, reset, ups, start;
+    std::vector<uint32_t> framesMs;
+    double value;  // after all steps
+    double upsAfter;
+};
+
+class VectorStep : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(VectorStep, EndsWhereTheRulesSay)
+{
+    const StepCase& c = GetParam();
+    VECTOR v;
+    v.SetMin(c.min);
+    v.SetMax(c.max);
+    v.SetResetValue(c.reset);
+    v.SetUPS(c.ups);
+    v.SetValue(c.start);
+    if (c.mode == kWrap)
+        v.EnableResettingAtBoundry(true);
+    if (c.mode == kStop)
+        v.EnableStoppingAtBoundry(true);
+    for (uint32_t ms : c.framesMs) {
+        SetFrameMs(ms);
+        v.Update();
+    }
+    EXPECT_NEAR(v.GetValue(), c.value, 1e-9);
+    EXPECT_DOUBLE_EQ(v.GetUPS(), c.upsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, VectorStep,
+    ::testing::Values(
+        StepCase{"DefaultCountsUpOnePerSecond", kFree, 0, 0, 0, 1.0, 0.0, {250, 750}, 1.0, 1.0},
+        StepCase{"WrapKeepsOvershoot", kWrap, 0, 4, 0, 10, 3.5, {100}, 0.5, 10},
+        StepCase{"WrapOncePerStepOnly", kWrap, 0, 4, 0, 10, 0.0, {1000}, 6.0, 10},
+        StepCase{"WrapAgainNextStep", kWrap, 0, 4, 0, 10, 0.0, {1000, 0}, 2.0, 10},
+        StepCase{"WrapBelowMinUsesResetMinusUndershoot", kWrap, 0, 4, 4, -10, 0.5, {100}, 3.5, -10},
+        StepCase{"WrapAllZeroLeavesValue", kWrap, 0, 0, 0, 5, 0.0, {100}, 0.5, 5},
+        StepCase{"WrapUpperBoundTestedFirst", kWrap, 2, 1, 7, 0, 1.5, {0}, 7.5, 0},
+        StepCase{"WrapOnEqualityWithZeroFrame", kWrap, 0, 4, 1, 10, 4.0, {0}, 1.0, 10},
+        StepCase{"StopDoesNotClamp", kStop, 0, 4, 0, 10, 3.5, {100}, 4.5, 0},
+        StepCase{"StopAtLowerBound", kStop, 0, 4, 0, -10, 0.5, {100}, -0.5, 0},
+        StepCase{"StopDefaultBoundsStopsAtOnce", kStop, 0, 0, 0, 3, 17.0, {10}, 17.03, 0},
+        StepCase{"StopOnEqualityWithZeroFrame", kStop, 0, 4, 0, 10, 0.0, {0}, 0.0, 0},
+        StepCase{"StoppedAtTopLeavesWhenStepGoesBelow", kStop, 0, 4, 0, -10, 4.0, {100}, 3.0, -10},
+        StepCase{"StoppedAtTopStaysWhenStepTooShort", kStop, 0, 4, 0, -10, 4.05, {1}, 4.04, 0},
+        StepCase{"ZeroFrameLeavesValue", kFree, 0, 0, 0, 100, 2.5, {0}, 2.5, 100}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+TEST(VectorFloor, TruncatesTowardZero)
+{
+    const std::pair<double, int> cases[] = {{-2.7, -2}, {-0.5, 0}, {-0.9, 0}, {2.7, 2},
+                                            {0.0, 0},   {-1.0, -1}, {199.99, 199}};
+    for (auto [value, floor] : cases) {
+        VECTOR v;
+        v.SetValue(value);
+        EXPECT_EQ(v.GetValueFloor(), floor) << value;
+    }
+    VECTOR i;
+    i.SetValue(-700);
+    EXPECT_EQ(i.GetValueFloor(), -700);
+}
+
+TEST(VectorSetters, EnablingOneModeTurnsTheOtherOff)
+{
+    VECTOR v;
+    v.SetMax(4);
+    v.SetUPS(10);
+    v.EnableStoppingAtBoundry(true);
+    v.EnableResettingAtBoundry(true);  // wrap now, not stop
+    v.SetValue(3.5);
+    SetFrameMs(100);
+    v.Update();
+    EXPECT_NEAR(v.GetValue(), 0.5, 1e-9);
+    v.EnableStoppingAtBoundry(true);
+    v.SetValue(3.5);
+    v.Update();
+    EXPECT_NEAR(v.GetValue(), 4.5, 1e-9);
+    EXPECT_EQ(v.GetUPS(), 0);
+}
+
+TEST(VectorList, RegistrationIsOnceAndInOrder)
+{
+    ASSERT_TRUE(Registered().empty());
+    VECTOR a, b, c;
+    a.AddToProcessingList();
+    b.AddToProcessingList();
+    a.AddToProcessingList();  // twice: no second node
+    c.AddToProcessingList();
+    EXPECT_EQ(Registered(), (std::vector<VECTOR*>{&a, &b, &c}));
+
+    a.RemoveFromProcessingList();
+    EXPECT_FALSE(a.IsOnProcessingList());
+    EXPECT_EQ(Registered(), (std::vector<VECTOR*>{&b, &c}));
+    a.RemoveFromProcessingList();  // unregistered: nothing happens
+    EXPECT_EQ(Registered(), (std::vector<VECTOR*>{&b, &c}));
+    b.RemoveFromProcessingList();
+    c.RemoveFromProcessingList();
+    EXPECT_TRUE(Registered().empty());
+}
+
+TEST(VectorList, DestroyedVectorLeavesTheListAndOthersKeepTheirOrder)
+{
+    VECTOR a, c;
+    a.AddToProcessingList();
+    {
+        VECTOR b;
+        b.AddToProcessingList();
+        c.AddToProcessingList();
+        ASSERT_EQ(Registered().size(), 3u);
+    }
+    EXPECT_EQ(Registered(), (std::vector<VECTOR*>{&a, &c}));
+    a.RemoveFromProcessingList();
+    c.RemoveFromProcessingList();
+}
+
+TEST(VectorList, OnlyRegisteredVectorsMove)
+{
+    VECTOR moving, still;
+    moving.SetUPS(2);
+    still.SetUPS(2);
+    moving.AddToProcessingList();
+    SetFrameMs(500);
+    UpdateAllVectors();
+    EXPECT_DOUBLE_EQ(moving.GetValue(), 1.0);
+    EXPECT_DOUBLE_EQ(still.GetValue(), 0.0);
+    moving.RemoveFromProcessingList();
+}
+
+TEST(VectorList, LocalListFreesItsNodesAndLeavesVectorsAlone)
+{
+    VECTOR a, b;
+    {
+        VECTOR_LIST list;
+        list.AddVector(&a);
+        list.AddVector(&b);
+        list.AddVector(&a);
+        int n = 0;
+        for (auto* node = list.Head(); node; node = node->next)
+            ++n;
+        EXPECT_EQ(n, 2);
+        list.RemoveTail();
+        ASSERT_NE(list.Head(), nullptr);
+        EXPECT_EQ(list.Head()->vector, &a);
+        EXPECT_EQ(list.Head()->next, nullptr);
+        list.RemoveVector(&b);  // not there: nothing happens
+        EXPECT_EQ(list.Head()->vector, &a);
+    }
+    EXPECT_DOUBLE_EQ(a.GetValue(), 0.0);
+}
+
+}  // namespace
