@@ -1,0 +1,118 @@
+#include "frontend/unlocks.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "frontend/unlocks_io.h"
+
+bool UnlockedMario = false;
+bool UnlockedSpin = false;
+
+namespace {
+int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+}  // namespace
+
+const UnlocksFileOps unlocksSystemFileOps = {SystemOpen, ::write, ::fsync, ::rename};
+UnlocksFileOps unlocksFileOps = unlocksSystemFileOps;
+
+namespace {
+// One flag as the save file holds it: white space, then a signed decimal integer. Only 0 and 1 are
+// flags; anything else (another number, a word, the end of the file) ends the reading.
+bool ReadFlag(FILE* f, bool& flag)
+{
+    int c;
+    do {
+        c = fgetc(f);
+    } while (c != EOF && isspace(c));
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        c = fgetc(f);
+    }
+    if (c == EOF || !isdigit(c))
+        return false;
+    long value = 0;
+    for (; c != EOF && isdigit(c); c = fgetc(f))
+        if (value < 10)  // anything past two digits is already not a flag
+            value = value * 10 + (c - '0');
+    if (c != EOF)
+        ungetc(c, f);
+    if (negative)
+        value = -value;
+    if (value != 0 && value != 1)
+        return false;
+    flag = value == 1;
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = unlocksFileOps.write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+void LoadUnlocks(const char* filename)
+{
+    FILE* f = fopen(filename, "r");
+    if (!f) {
+        UnlockedMario = false;
+        UnlockedSpin = false;
+        return;
+    }
+    if (ReadFlag(f, UnlockedMario))
+        ReadFlag(f, UnlockedSpin);
+    fclose(f);
+}
+
+// The new contents go to a temporary file beside the save, which is synced and then renamed over it,
+// so a crash, a power cut or a full disk leaves either the old save or the new one, never a torn one.
+void WriteUnlocks(const char* filename)
+{
+    const char data[3] = {UnlockedMario ? '1' : '0', ' ', UnlockedSpin ? '1' : '0'};
+    const std::string temp = std::string(filename) + ".tmp" + std::to_string(getpid());
+    int fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {  // left behind by a crashed run with our process id
+        unlink(temp.c_str());
+        fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
+    if (fd < 0)
+        return;
+    bool ok = WriteAll(fd, data, sizeof data) && unlocksFileOps.fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || unlocksFileOps.rename(temp.c_str(), filename) != 0) {
+        unlink(temp.c_str());
+        return;
+    }
+    // Make the rename itself durable.
+    std::string dir = filename;
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        close(dfd);
+    }
+}
+
+void ChangeUnlock(bool mario, bool spin)
+{
+    UnlockedMario = mario;
+    UnlockedSpin = spin;
+}
+
+bool GetMarioUnlocked() { return UnlockedMario; }
+bool GetSpinUnlocked() { return UnlockedSpin; }

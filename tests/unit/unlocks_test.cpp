@@ -1,0 +1,207 @@
+// The save file: what each content unlocks, the three bytes written, and the old save surviving a
+// failed write.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/unlocks.h"
+#include "frontend/unlocks_io.h"
+
+namespace {
+
+class SaveDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/pk-unlocks-XXXXXX";
+        dir = mkdtemp(tmpl);
+        save = dir + "/save.dat";
+        unlocksFileOps = unlocksSystemFileOps;
+        ChangeUnlock(false, false);
+    }
+    void TearDown() override
+    {
+        unlocksFileOps = unlocksSystemFileOps;
+        chmod(dir.c_str(), 0755);
+        for (const auto& name : Files())
+            unlink((dir + "/" + name).c_str());
+        rmdir(dir.c_str());
+    }
+    void Put(const std::string& content)
+    {
+        std::ofstream(save, std::ios::binary) << content;
+    }
+    std::string Get() const
+    {
+        std::ifstream in(save, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> out;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (e->d_name[0] != '.')
+                    out.push_back(e->d_name);
+            closedir(d);
+        }
+        return out;
+    }
+    std::string dir, save;
+};
+
+struct LoadCase {
+    const char* content;  // nullptr: no file
+    bool mario, spin;
+};
+
+TEST_F(SaveDir, LoadGivesTheFlagsOfEachContent)
+{
+    const LoadCase cases[] = {
+        {nullptr, false, false},       {"", false, false},          {"1", true, false},
+        {"1 1", true, true},           {"1 1\n", true, true},       {"1 1 and more", true, true},
+        {"2 1", false, false},         {"true true", false, false}, {"1 2", true, false},
+        {"0 1", false, true},          {"1\n\n   1", true, true},   {"-0 1", false, true},
+        {"+1 1", true, true},          {"1 0", true, false},        {"01 1", true, true},
+        {"10 1", false, false},        {"99999999999999999999 1", false, false},
+        {"1 -1", true, false},         {"\t1\r\n1", true, true},    {"1x1", true, false},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.content ? std::string("\"") + c.content + "\"" : "no file");
+        unlink(save.c_str());
+        if (c.content)
+            Put(c.content);
+        ChangeUnlock(false, false);
+        LoadUnlocks(save.c_str());
+        EXPECT_EQ(GetMarioUnlocked(), c.mario);
+        EXPECT_EQ(GetSpinUnlocked(), c.spin);
+    }
+}
+
+TEST_F(SaveDir, FlagsNotReadKeepTheirValue)
+{
+    const std::pair<const char*, std::pair<bool, bool>> cases[] = {
+        {"", {true, true}},        // nothing read: both keep true
+        {"0", {false, true}},      // spin not read
+        {"x 0", {true, true}},     // first fails: second not read either
+        {"2 0", {true, true}},
+    };
+    for (const auto& [content, flags] : cases) {
+        SCOPED_TRACE(content);
+        Put(content);
+        ChangeUnlock(true, true);
+        LoadUnlocks(save.c_str());
+        EXPECT_EQ(GetMarioUnlocked(), flags.first);
+        EXPECT_EQ(GetSpinUnlocked(), flags.second);
+    }
+    unlink(save.c_str());
+    ChangeUnlock(true, true);
+    LoadUnlocks(save.c_str());  // a missing file locks both
+    EXPECT_FALSE(GetMarioUnlocked());
+    EXPECT_FALSE(GetSpinUnlocked());
+}
+
+TEST_F(SaveDir, WriteRoundTripsEveryStateInThreeBytes)
+{
+    Put("garbage that is longer than three bytes");
+    for (int state = 0; state < 4; ++state) {
+        const bool mario = state & 1, spin = state & 2;
+        ChangeUnlock(mario, spin);
+        WriteUnlocks(save.c_str());
+        const std::string expected = std::string(mario ? "1" : "0") + " " + (spin ? "1" : "0");
+        EXPECT_EQ(Get(), expected);
+        ChangeUnlock(!mario, !spin);
+        LoadUnlocks(save.c_str());
+        EXPECT_EQ(GetMarioUnlocked(), mario);
+        EXPECT_EQ(GetSpinUnlocked(), spin);
+        EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+    }
+}
+
+TEST_F(SaveDir, FailedWriteLeavesTheOldSaveAndNoTemporaryFile)
+{
+    struct Fault {
+        const char* name;
+        void (*inject)();
+    } faults[] = {
+        {"open", [] { unlocksFileOps.open = [](const char*, int, mode_t) { errno = EROFS; return -1; }; }},
+        {"write (disk full)",
+         [] { unlocksFileOps.write = [](int, const void*, size_t) -> ssize_t { errno = ENOSPC; return -1; }; }},
+        {"short write then full",
+         [] {
+             unlocksFileOps.write = [](int fd, const void* b, size_t) -> ssize_t {
+                 static int calls = 0;
+                 if (calls++ % 2 == 0)
+                     return ::write(fd, b, 1);
+                 errno = ENOSPC;
+                 return -1;
+             };
+         }},
+        {"fsync", [] { unlocksFileOps.fsync = [](int) { errno = EIO; return -1; }; }},
+        {"rename", [] { unlocksFileOps.rename = [](const char*, const char*) { errno = EXDEV; return -1; }; }},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        Put("1 0");
+        unlocksFileOps = unlocksSystemFileOps;
+        f.inject();
+        ChangeUnlock(true, true);
+        WriteUnlocks(save.c_str());
+        unlocksFileOps = unlocksSystemFileOps;
+        EXPECT_EQ(Get(), "1 0");
+        EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+        EXPECT_TRUE(GetMarioUnlocked() && GetSpinUnlocked());  // memory keeps the new flags
+    }
+}
+
+TEST_F(SaveDir, ReadOnlyDirectoryKeepsTheOldSave)
+{
+    Put("1 0");
+    chmod(dir.c_str(), 0555);
+    ChangeUnlock(true, true);
+    if (geteuid() == 0) {
+        // Root writes anywhere: play the game as an ordinary user in a child process.
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            WriteUnlocks(save.c_str());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+        WriteUnlocks(save.c_str());
+    }
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(Get(), "1 0");
+    EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(SaveDir, StaleTemporaryFileIsNeitherReadNorInTheWay)
+{
+    Put("0 0");
+    const std::string stale = save + ".tmp" + std::to_string(getpid());
+    std::ofstream(stale) << "1 1";
+    LoadUnlocks(save.c_str());
+    EXPECT_FALSE(GetMarioUnlocked());
+    ChangeUnlock(true, false);
+    WriteUnlocks(save.c_str());
+    EXPECT_EQ(Get(), "1 0");
+    EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+}
+
+}  // namespace
