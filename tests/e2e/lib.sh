@@ -48,8 +48,10 @@ game_dir_copy() {
 }
 
 # start_game [env assignments...]: starts ./pebbleknot in $GAME; stdout and stderr to $WORK/game.out/.err.
+# The machine may have no sound card: audio goes to SDL's dummy driver unless the test says otherwise.
 start_game() {
-  ( cd "$GAME" && exec env "$@" ./pebbleknot >"$WORK/game.out" 2>"$WORK/game.err" ) &
+  ( cd "$GAME" && exec env SDL_AUDIODRIVER=dummy SDL_AUDIO_DRIVER=dummy "$@" ./pebbleknot \
+      >"$WORK/game.out" 2>"$WORK/game.err" ) &
   GAME_PID=$!
 }
 
@@ -91,6 +93,13 @@ wait_exit() {
   done
   wait "$GAME_PID"; EXIT_CODE=$?
   GAME_PID=""
+}
+
+# same_region <a.png> <b.png> <WxH+X+Y>: true when the two screenshots agree inside the region.
+same_region() {
+  local diff
+  diff=$(compare -metric AE <(convert "$1" -crop "$3" +repage png:-) <(convert "$2" -crop "$3" +repage png:-) null: 2>&1)
+  [ "${diff%% *}" = 0 ]
 }
 
 # pixel <file.png> <x> <y>: prints "r,g,b" of one pixel.
