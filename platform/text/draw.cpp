@@ -1,0 +1,254 @@
+// Text drawing from the glyph cache onto Allegro bitmaps: direct row access for 32-bit memory bitmaps,
+// getpixel/putpixel for any other target. Every write is clipped to the clip rectangle and the bitmap.
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/text/internal.h"
+#include "platform/text/ttftext.h"
+
+namespace {
+
+using pktext::Glyph;
+
+constexpr size_t kFormatBufferBytes = 1024;
+
+// Half-open rectangle [x0, x1) x [y0, y1) that may be written.
+struct Rect {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Rect WritableArea(BITMAP* bmp)
+{
+    Rect r{0, 0, bmp->w, bmp->h};
+    if (bmp->clip) {
+        r.x0 = std::max(r.x0, bmp->cl);
+        r.y0 = std::max(r.y0, bmp->ct);
+        r.x1 = std::min(r.x1, bmp->cr);
+        r.y1 = std::min(r.y1, bmp->cb);
+    }
+    return r;
+}
+
+// d + (c - d) * a / 255 in each of the four bytes, rounded.
+inline uint32_t Blend32(uint32_t d, uint32_t c, uint32_t a)
+{
+    const uint32_t na = 255 - a;
+    uint32_t rb = (d & 0x00ff00ffu) * na + (c & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((d >> 8) & 0x00ff00ffu) * na + ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline int BlendChannel(int d, int c, int a) { return (d * (255 - a) + c * a + 127) / 255; }
+
+// The bitmap being written and how: `fast` for 32-bit memory bitmaps, whose rows are plain arrays.
+struct Target {
+    BITMAP* bmp;
+    Rect area;
+    bool fast;
+    int depth;
+
+    explicit Target(BITMAP* b)
+        : bmp(b), area(WritableArea(b)), fast(is_memory_bitmap(b) && bitmap_color_depth(b) == 32),
+          depth(bitmap_color_depth(b))
+    {
+    }
+
+    uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(bmp->line[y]); }
+
+    // Columns x0 .. x1-1 of row y, already inside `area`.
+    void Fill(int y, int x0, int x1, int colour) const
+    {
+        if (fast) {
+            std::fill(Row(y) + x0, Row(y) + x1, static_cast<uint32_t>(colour));
+        } else {
+            for (int x = x0; x < x1; ++x)
+                putpixel(bmp, x, y, colour);
+        }
+    }
+
+    void BlendPixel(int x, int y, int colour, int a) const
+    {
+        const int d = getpixel(bmp, x, y);
+        const int r = BlendChannel(getr_depth(depth, d), getr_depth(depth, colour), a);
+        const int g = BlendChannel(getg_depth(depth, d), getg_depth(depth, colour), a);
+        const int b = BlendChannel(getb_depth(depth, d), getb_depth(depth, colour), a);
+        putpixel(bmp, x, y, makecol_depth(depth, r, g, b));
+    }
+};
+
+void FillBox(const Target& t, long long x0, long long y0, long long x1, long long y1, int colour)
+{
+    const int cx0 = static_cast<int>(std::max<long long>(x0, t.area.x0));
+    const int cx1 = static_cast<int>(std::min<long long>(x1, t.area.x1));
+    const int cy0 = static_cast<int>(std::max<long long>(y0, t.area.y0));
+    const int cy1 = static_cast<int>(std::min<long long>(y1, t.area.y1));
+    if (cx0 >= cx1)
+        return;
+    for (int y = cy0; y < cy1; ++y)
+        t.Fill(y, cx0, cx1, colour);
+}
+
+void DrawGlyph(const Target& t, const Glyph& g, long long gx, long long gy, int colour, bool aa)
+{
+    const int c0 = static_cast<int>(std::max<long long>(0, t.area.x0 - gx));
+    const int c1 = static_cast<int>(std::min<long long>(g.width, t.area.x1 - gx));
+    const int r0 = static_cast<int>(std::max<long long>(0, t.area.y0 - gy));
+    const int r1 = static_cast<int>(std::min<long long>(g.height, t.area.y1 - gy));
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    const int x = static_cast<int>(gx), y = static_cast<int>(gy);  // in range once anything is visible
+
+    if (!aa) {
+        for (const pktext::Span& s : g.spans) {
+            if (s.row < r0 || s.row >= r1)
+                continue;
+            const int x0 = std::max<int>(s.x0, c0), x1 = std::min<int>(s.x1, c1);
+            if (x0 < x1)
+                t.Fill(y + s.row, x + x0, x + x1, colour);
+        }
+        return;
+    }
+
+    const uint32_t c = static_cast<uint32_t>(colour);
+    for (int row = r0; row < r1; ++row) {
+        const uint8_t* cov = &g.coverage[static_cast<size_t>(row) * g.width];
+        if (t.fast) {
+            uint32_t* dst = t.Row(y + row) + x;
+            for (int col = c0; col < c1; ++col) {
+                const uint32_t a = cov[col];
+                if (a == 255)
+                    dst[col] = c;
+                else if (a != 0)
+                    dst[col] = Blend32(dst[col], c, a);
+            }
+        } else {
+            for (int col = c0; col < c1; ++col) {
+                const int a = cov[col];
+                if (a == 255)
+                    putpixel(t.bmp, x + col, y + row, colour);
+                else if (a != 0)
+                    t.BlendPixel(x + col, y + row, colour, a);
+            }
+        }
+    }
+}
+
+// Walks the line's glyphs with their pen positions (26.6 pixels); returns the final pen position.
+template <typename Visit>
+long long Layout(ALFONT_FONT* f, const char* s, Visit visit)
+{
+    long long pen = 0;
+    uint32_t prev = 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
+    while (*p) {
+        const uint32_t cp = pktext::NextCodePoint(p);
+        const Glyph* g = pktext::GlyphFor(f, cp);
+        if (!g) {
+            prev = 0;
+            continue;
+        }
+        pen += pktext::KerningBetween(f, prev, cp);
+        visit(*g, pen);
+        pen += g->advance;
+        prev = cp;
+    }
+    return pen;
+}
+
+long long LineLength(ALFONT_FONT* f, const char* s)
+{
+    const long long pen = Layout(f, s, [](const Glyph&, long long) {});
+    return std::max(0LL, (pen + 32) >> 6);
+}
+
+void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long y, int colour,
+              int background, bool aa, bool centre)
+{
+    if (!bmp || !f || !s)
+        return;
+    pktext::EnsureSized(f);
+    const Target t(bmp);
+    if (t.area.Empty())
+        return;
+    long long length = -1;
+    if (centre) {
+        length = LineLength(f, s);
+        x -= length / 2;
+    }
+    if (background != -1) {
+        if (length < 0)
+            length = LineLength(f, s);
+        FillBox(t, x, y, x + length, y + f->size, background);
+    }
+    const long long baseline = y + f->baseline;
+    Layout(f, s, [&](const Glyph& g, long long pen) {
+        if (g.width > 0)
+            DrawGlyph(t, g, x + ((pen + 32) >> 6) + g.left, baseline - g.top, colour, aa);
+    });
+}
+
+void DrawFormatted(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background, bool aa,
+                   bool centre, const char* fmt, va_list args)
+{
+    if (!bmp || !f || !fmt)
+        return;
+    char text[kFormatBufferBytes];
+    if (std::vsnprintf(text, sizeof text, fmt, args) < 0)
+        return;
+    DrawLine(bmp, f, text, x, y, colour, background, aa, centre);
+}
+
+}  // namespace
+
+int alfont_text_length(ALFONT_FONT* f, const char* s)
+{
+    if (!f || !s)
+        return 0;
+    pktext::EnsureSized(f);
+    return static_cast<int>(std::min<long long>(LineLength(f, s), 0x7fffffff));
+}
+
+void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour)
+{
+    DrawLine(bmp, f, s, x, y, colour, -1, true, true);
+}
+
+void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour,
+                              int background)
+{
+    DrawLine(bmp, f, s, x, y, colour, background, false, true);
+}
+
+void alfont_textprintf_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
+                          const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    DrawFormatted(bmp, f, x, y, colour, background, false, false, fmt, args);
+    va_end(args);
+}
+
+void alfont_textprintf_centre_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
+                                 const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    DrawFormatted(bmp, f, x, y, colour, background, false, true, fmt, args);
+    va_end(args);
+}
+
+void alfont_textprintf_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour,
+                                    int background, const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    DrawFormatted(bmp, f, x, y, colour, background, true, true, fmt, args);
+    va_end(args);
+}
