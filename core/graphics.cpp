@@ -10,7 +10,11 @@ void (*frameHook)() = nullptr;
 
 int InitGraphics()
 {
+    // Deprecated in Allegro 4.4 in favour of a close hook, but it is the call that disables the button.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     set_window_close_button(0);
+#pragma GCC diagnostic pop
     set_window_title("Pebbleknot");
     set_color_depth(32);
     if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) != 0) {

@@ -10,6 +10,8 @@
 #include "core/input.h"
 #include "core/timer.h"
 #include "frontend/menu.h"
+#include "frontend/mgmode.h"
+#include "frontend/unlocks.h"
 #include "trollrun/trollrun.h"
 
 int main(int, char**)
@@ -27,12 +29,17 @@ int main(int, char**)
         return 1;
     InitTimer();
     InitInput();
+    LoadUnlocks("save.dat");
 
     int choice;
     do {
-        choice = DisplayMainMenu(0, 0);
+        choice = DisplayMainMenu(GetMarioUnlocked() ? 1 : 0, GetSpinUnlocked() ? 1 : 0);
         if (choice == 0)
             trollRun.DoTrollRun();
+        else if (choice == 1)
+            MiniGameMode(0);
+        else if (choice == 2)
+            MiniGameMode(1);
     } while (choice <= 2);
 
     DestroyInput();

@@ -98,7 +98,9 @@ wait_exit() {
 # same_region <a.png> <b.png> <WxH+X+Y>: true when the two screenshots agree inside the region.
 same_region() {
   local diff
-  diff=$(compare -metric AE <(convert "$1" -crop "$3" +repage png:-) <(convert "$2" -crop "$3" +repage png:-) null: 2>&1)
+  convert "$1" -crop "$3" +repage "$WORK/region-a.png" && convert "$2" -crop "$3" +repage "$WORK/region-b.png" ||
+    fail "cannot crop $1 or $2"
+  diff=$(compare -metric AE "$WORK/region-a.png" "$WORK/region-b.png" null: 2>&1)
   [ "${diff%% *}" = 0 ]
 }
 
