@@ -85,24 +85,23 @@ struct Target {
 
 void FillBox(const Target& t, long long x0, long long y0, long long x1, long long y1, int colour)
 {
-    const int cx0 = static_cast<int>(std::max<long long>(x0, t.area.x0));
-    const int cx1 = static_cast<int>(std::min<long long>(x1, t.area.x1));
-    const int cy0 = static_cast<int>(std::max<long long>(y0, t.area.y0));
-    const int cy1 = static_cast<int>(std::min<long long>(y1, t.area.y1));
-    if (cx0 >= cx1)
+    x0 = std::max<long long>(x0, t.area.x0), x1 = std::min<long long>(x1, t.area.x1);
+    y0 = std::max<long long>(y0, t.area.y0), y1 = std::min<long long>(y1, t.area.y1);
+    if (x0 >= x1)
         return;
-    for (int y = cy0; y < cy1; ++y)
-        t.Fill(y, cx0, cx1, colour);
+    for (long long y = y0; y < y1; ++y)
+        t.Fill(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), colour);
 }
 
 void DrawGlyph(const Target& t, const Glyph& g, long long gx, long long gy, int colour, bool aa)
 {
-    const int c0 = static_cast<int>(std::max<long long>(0, t.area.x0 - gx));
-    const int c1 = static_cast<int>(std::min<long long>(g.width, t.area.x1 - gx));
-    const int r0 = static_cast<int>(std::max<long long>(0, t.area.y0 - gy));
-    const int r1 = static_cast<int>(std::min<long long>(g.height, t.area.y1 - gy));
-    if (c0 >= c1 || r0 >= r1)
+    // The glyph's columns and rows inside the writable area, compared wide: gx and gy may lie far out.
+    const long long wc0 = std::max<long long>(0, t.area.x0 - gx), wc1 = std::min<long long>(g.width, t.area.x1 - gx);
+    const long long wr0 = std::max<long long>(0, t.area.y0 - gy), wr1 = std::min<long long>(g.height, t.area.y1 - gy);
+    if (wc0 >= wc1 || wr0 >= wr1)
         return;
+    const int c0 = static_cast<int>(wc0), c1 = static_cast<int>(wc1);
+    const int r0 = static_cast<int>(wr0), r1 = static_cast<int>(wr1);
     const int x = static_cast<int>(gx), y = static_cast<int>(gy);  // in range once anything is visible
 
     if (!aa) {
