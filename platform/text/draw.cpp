@@ -6,6 +6,11 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text/internal.h"
 #include "platform/text/ttftext.h"
@@ -43,6 +48,49 @@ inline uint32_t Blend32(uint32_t d, uint32_t c, uint32_t a)
     uint32_t ag = ((d >> 8) & 0x00ff00ffu) * na + ((c >> 8) & 0x00ff00ffu) * a + 0x00800080u;
     ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
     return rb | ag;
+}
+
+// Blends colour c over n pixels with the given coverages. With SSE2, four pixels at a time in 16-bit
+// lanes, by the same arithmetic as Blend32, so both give identical pixels.
+void BlendRow32(uint32_t* dst, const uint8_t* coverage, int n, uint32_t c)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(c));
+    const __m128i colour16 = _mm_unpacklo_epi8(colour, zero);
+    const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+    auto mix = [&](__m128i d, __m128i a) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, a)), _mm_mullo_epi16(colour16, a));
+        t = _mm_add_epi16(t, k128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        uint32_t a4;
+        std::memcpy(&a4, coverage + i, 4);
+        if (a4 == 0)
+            continue;
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+        if (a4 == 0xffffffffu) {
+            _mm_storeu_si128(p, colour);
+            continue;
+        }
+        __m128i a = _mm_cvtsi32_si128(static_cast<int>(a4));
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a);  // each pixel's coverage in its four bytes
+        const __m128i d = _mm_loadu_si128(p);
+        const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t a = coverage[i];
+        if (a == 255)
+            dst[i] = c;
+        else if (a != 0)
+            dst[i] = Blend32(dst[i], c, a);
+    }
 }
 
 inline int BlendChannel(int d, int c, int a) { return (d * (255 - a) + c * a + 127) / 255; }
@@ -115,26 +163,18 @@ void DrawGlyph(const Target& t, const Glyph& g, long long gx, long long gy, int 
         return;
     }
 
-    const uint32_t c = static_cast<uint32_t>(colour);
     for (int row = r0; row < r1; ++row) {
         const uint8_t* cov = &g.coverage[static_cast<size_t>(row) * g.width];
         if (t.fast) {
-            uint32_t* dst = t.Row(y + row) + x;
-            for (int col = c0; col < c1; ++col) {
-                const uint32_t a = cov[col];
-                if (a == 255)
-                    dst[col] = c;
-                else if (a != 0)
-                    dst[col] = Blend32(dst[col], c, a);
-            }
-        } else {
-            for (int col = c0; col < c1; ++col) {
-                const int a = cov[col];
-                if (a == 255)
-                    putpixel(t.bmp, x + col, y + row, colour);
-                else if (a != 0)
-                    t.BlendPixel(x + col, y + row, colour, a);
-            }
+            BlendRow32(t.Row(y + row) + x + c0, cov + c0, c1 - c0, static_cast<uint32_t>(colour));
+            continue;
+        }
+        for (int col = c0; col < c1; ++col) {
+            const int a = cov[col];
+            if (a == 255)
+                putpixel(t.bmp, x + col, y + row, colour);
+            else if (a != 0)
+                t.BlendPixel(x + col, y + row, colour, a);
         }
     }
 }

@@ -243,6 +243,7 @@ int alfont_set_font_size(ALFONT_FONT* f, int h)
     for (int attempt = 0; attempt < 8; ++attempt) {
         const FT_F26Dot6 ppem64 = std::max<FT_F26Dot6>(64, static_cast<FT_F26Dot6>(ppem * 64.0));
         RasteriseAscii(f, ppem64, above, below);
+        f->ppem64 = ppem64;
         if (above + below <= h || ppem64 == 64)
             break;
         ppem = ppem64 / 64.0 * h / (above + below) - 1.0 / 64.0;

@@ -15,7 +15,7 @@ struct Span {
     int16_t row, x0, x1;
 };
 
-// A rasterised glyph: its anti-aliased coverage and the spans that plain drawing fills.
+// A rasterised glyph: its anti-aliased coverage and the thresholded runs that plain drawing fills.
 struct Glyph {
     bool ready = false;
     int left = 0;         // bitmap's left edge relative to the pen
@@ -39,6 +39,7 @@ struct ALFONT_FONT {
     bool sized = false;
     int size = 0;      // line height in pixels
     int baseline = 0;  // rows from the line's top to the baseline
+    FT_F26Dot6 ppem64 = 0;  // the face's scale for that height, 26.6 pixels per em
     bool hasKerning = false;
     std::vector<int16_t> kerning;  // printable ASCII pairs, 26.6 pixels
     pktext::Glyph ascii[128];

@@ -162,7 +162,7 @@ class TextDepth : public Text, public ::testing::WithParamInterface<int> {};
 
 // Anti-aliased text over a coloured background has edge pixels strictly between the two colours, and
 // every pixel lies between them; at 32 and 24 bits the blend follows the line from background to text
-// colour exactly (here r == g and b follows r).
+// colour exactly (here r == g and b follows r); plain text inks the pixels that are mostly covered.
 TEST_P(TextDepth, AntiAliasedEdgesBlendWithTheBackground)
 {
     const int depth = GetParam();
@@ -191,6 +191,21 @@ TEST_P(TextDepth, AntiAliasedEdgesBlendWithTheBackground)
         }
     EXPECT_GT(full, 500);
     EXPECT_GT(between, 200) << SaveFrame(strip.get(), "text_aa");
+
+    // The same line in plain text covers exactly the pixels that are at least half text colour.
+    Bitmap plain = MakeBitmap(640, 36, bg, depth);
+    alfont_textout_centre_ex(plain.get(), font36.get(), "SMASH AS MANY PEASANTS AS YOU CAN!", 320, 0, fg, -1);
+    int mismatched = 0;
+    for (int y = 0; y < 36; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int r = getr_depth(depth, getpixel(strip.get(), x, y));
+            const bool inked = getpixel(plain.get(), x, y) == fg;
+            if (r >= 132 && !inked)
+                ++mismatched;
+            else if (r <= 124 && inked)
+                ++mismatched;
+        }
+    EXPECT_EQ(mismatched, 0) << SaveFrame(plain.get(), "text_plain_vs_aa");
 }
 
 // Plain text on the magenta strip (score, verdict and game-over lines) leaves exactly two colours, the
