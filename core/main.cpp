@@ -8,6 +8,7 @@
 
 #include "core/graphics.h"
 #include "core/input.h"
+#include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/menu.h"
 #include "frontend/mgmode.h"
@@ -25,6 +26,10 @@ int main(int, char**)
                 allegro_error[0] ? allegro_error : "No X display could be opened.");
         return 1;
     }
+    if (InitSound() != 0)
+        return 1;
+    LoadSong("motivati.xm");
+    PlaySong();
     if (InitGraphics() != 0)
         return 1;
     InitTimer();
@@ -45,6 +50,7 @@ int main(int, char**)
     DestroyInput();
     DestroyTimer();
     ReleaseGraphics();
+    DestroySound();
     return 0;
 }
 END_OF_MAIN()

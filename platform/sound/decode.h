@@ -1,0 +1,19 @@
+// Decoding a whole MPEG audio stream and converting it to the output format, kept apart so the
+// mixer's own loader (which drops the tail of a sound it resamples) is not in the path.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fsound {
+
+// Decoded audio is refused past this many bytes, before and after conversion: a small hostile file
+// cannot make the loader claim gigabytes. Over sixteen minutes of 32000 Hz stereo fit.
+constexpr size_t kMaxDecodedBytes = 128u << 20;
+
+// Decodes data (already checked to be MPEG audio) gaplessly at its own rate and channel count and
+// converts it to signed 16-bit stereo at outRate. Returns 0, FSOUND_ERROR_FILE_BAD when nothing
+// decodes, or FSOUND_ERROR_MEMORY past the cap.
+int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm);
+
+}  // namespace fsound

@@ -1,0 +1,131 @@
+// Both loaders on bad input: every damaged or foreign file gives no handle and its error code, and
+// the system holds nothing more afterwards. Built a second time with AddressSanitizer.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "tests/unit/sound_support.h"
+
+namespace {
+
+using namespace soundtest;
+
+enum class Loader { Sample, Song };
+
+struct BadFile {
+    const char* name;
+    Loader loader;
+    std::function<void(const std::string& path)> make;  // empty: the file does not exist
+    int error;
+};
+
+std::vector<uint8_t> Random(size_t n, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(n);
+    for (uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    bytes[0] = 0x5A;  // not an MPEG frame sync or a tag
+    return bytes;
+}
+
+std::vector<uint8_t> Cut(const std::vector<uint8_t>& bytes, double fraction)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(bytes.size() * fraction));
+}
+
+void Bytes(const std::string& path, const std::vector<uint8_t>& b) { WriteFile(path, b); }
+
+// A file of `size` bytes without writing them.
+void Sparse(const std::string& path, long size)
+{
+    int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+}
+
+class LoaderTest : public SoundFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new std::string(TempDir());
+        mp3 = new std::vector<uint8_t>(ReadFile(MakeMp3(*dir, "tone", 44100, 1, 0.5, Signal::Tone)));
+        WriteWav(*dir + "/tone.wav", 44100, 1, 0.5, Signal::Tone);
+        wav = new std::vector<uint8_t>(ReadFile(*dir + "/tone.wav"));
+        xm = new std::vector<uint8_t>(ReadFile(GameFile("motivati.xm")));
+    }
+    static std::string* dir;
+    static std::vector<uint8_t>*mp3, *wav, *xm;
+};
+std::string* LoaderTest::dir;
+std::vector<uint8_t>*LoaderTest::mp3, *LoaderTest::wav, *LoaderTest::xm;
+
+TEST_F(LoaderTest, TheValidFilesLoad)
+{
+    ASSERT_GT(mp3->size(), 1000u);
+    ASSERT_GT(xm->size(), 1000u);
+    Bytes(*dir + "/ok.mp3", *mp3);
+    FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_UNMANAGED, (*dir + "/ok.mp3").c_str(), 0x2131, 0, 0);
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(FSOUND_Test_SampleFrames(s), 16000, 32);
+    FMUSIC_MODULE* m = FMUSIC_LoadSong(GameFile("motivati.xm").c_str());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(FSOUND_Test_HeldCount(), 2);
+}
+
+TEST_F(LoaderTest, BadInputGivesNoHandleAndTheErrorCode)
+{
+    const std::vector<BadFile> table = {
+        {"missing.mp3", Loader::Sample, nullptr, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"missing.xm", Loader::Song, nullptr, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"folder.mp3", Loader::Sample, [](const std::string& p) { mkdir(p.c_str(), 0755); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"folder.xm", Loader::Song, [](const std::string& p) { mkdir(p.c_str(), 0755); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"empty.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, {}); }, FSOUND_ERROR_FILE_FORMAT},
+        {"empty.xm", Loader::Song, [](const std::string& p) { Bytes(p, {}); }, FSOUND_ERROR_FILE_FORMAT},
+        {"truncated.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, Cut(*mp3, 0.5)); }, FSOUND_ERROR_FILE_BAD},
+        {"one-frame-cut.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, Cut(*mp3, 0.02)); }, FSOUND_ERROR_FILE_BAD},
+        {"tag-only.mp3", Loader::Sample, [](const std::string& p) {
+             Bytes(p, {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0, 'T', 'I', 'T', '2'}); }, FSOUND_ERROR_FILE_BAD},
+        {"random.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, Random(20000, 1)); }, FSOUND_ERROR_FILE_FORMAT},
+        {"random.xm", Loader::Song, [](const std::string& p) { Bytes(p, Random(20000, 2)); }, FSOUND_ERROR_FILE_FORMAT},
+        {"wav-renamed.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, *wav); }, FSOUND_ERROR_FILE_FORMAT},
+        {"song-as-sample.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, *xm); }, FSOUND_ERROR_FILE_FORMAT},
+        {"sample-as-song.xm", Loader::Song, [](const std::string& p) { Bytes(p, *mp3); }, FSOUND_ERROR_FILE_FORMAT},
+        {"half.xm", Loader::Song, [](const std::string& p) { Bytes(p, Cut(*xm, 0.5)); }, FSOUND_ERROR_FILE_BAD},
+        {"header-only.xm", Loader::Song, [](const std::string& p) { Bytes(p, Cut(*xm, 0.001)); }, FSOUND_ERROR_FILE_BAD},
+        {"last-byte-missing.xm", Loader::Song, [](const std::string& p) {
+             Bytes(p, std::vector<uint8_t>(xm->begin(), xm->end() - 1)); }, FSOUND_ERROR_FILE_BAD},
+        {"huge.mp3", Loader::Sample, [](const std::string& p) { Sparse(p, FSOUND_MAX_SAMPLE_FILE_BYTES + 1); }, FSOUND_ERROR_MEMORY},
+        {"huge.xm", Loader::Song, [](const std::string& p) { Sparse(p, FSOUND_MAX_SONG_FILE_BYTES + 1); }, FSOUND_ERROR_MEMORY},
+    };
+    for (const BadFile& row : table) {
+        SCOPED_TRACE(row.name);
+        std::string path = *dir + "/" + row.name;
+        if (row.make)
+            row.make(path);
+        if (row.loader == Loader::Sample)
+            EXPECT_EQ(FSOUND_Sample_Load(FSOUND_UNMANAGED, path.c_str(), 0x2131, 0, 0), nullptr);
+        else
+            EXPECT_EQ(FMUSIC_LoadSong(path.c_str()), nullptr);
+        EXPECT_EQ(FSOUND_GetError(), row.error);
+        EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+    }
+}
+
+TEST_F(LoaderTest, ArgumentsOtherThanTheGamesAreRefused)
+{
+    std::string path = *dir + "/args.mp3";
+    Bytes(path, *mp3);
+    EXPECT_EQ(FSOUND_Sample_Load(0, path.c_str(), 0x2131, 0, 0), nullptr);
+    EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_INVALID_PARAM);
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_UNMANAGED, path.c_str(), 0x2131, 100, 0), nullptr);
+    EXPECT_EQ(FSOUND_Sample_Load(FSOUND_UNMANAGED, nullptr, 0x2131, 0, 0), nullptr);
+    EXPECT_EQ(FMUSIC_LoadSong(nullptr), nullptr);
+    EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+}
+
+}  // namespace
