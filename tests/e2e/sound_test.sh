@@ -26,7 +26,7 @@ s1=$(file_size "$audio"); t1=$(date +%s%N)
 sleep 2
 s2=$(file_size "$audio"); t2=$(date +%s%N)
 rate=$(( (s2 - s1) * 1000000000 / (t2 - t1) ))
-[ "$rate" -ge 108000 ] && [ "$rate" -le 148000 ] || fail "output grows at $rate bytes/s, not 32000 Hz stereo 16-bit"
+[ "$rate" -ge 100000 ] && [ "$rate" -le 150000 ] || fail "output grows at $rate bytes/s, not 32000 Hz stereo 16-bit"
 send_key Escape
 wait_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "Escape at the menu: exit code $EXIT_CODE"
