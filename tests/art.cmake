@@ -14,3 +14,7 @@ set(PK_ASAN_LABELS unit)
 pk_art_asan(bmp_check_asan_test unit/bmp_check_test.cpp unit/sprite_test.cpp unit/bmp_asan_options.cpp)
 set(PK_ASAN_LABELS fuzz)
 pk_art_asan(bmp_fuzz_test fuzz/bmp_fuzz_test.cpp unit/bmp_asan_options.cpp)
+
+# The generated images as the game loads them; needs them built first.
+pk_gtest(art_test SOURCES screens/art_test.cpp LIBS pk_core LABELS screens)
+add_dependencies(art_test pk_art)
