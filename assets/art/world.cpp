@@ -67,6 +67,23 @@ Image HillBackground()
         c.Polygon({{cx - 6, base - 6}, {cx, base - 11}, {cx + 6, base - 6}}, Red, wall);
     }
     Image img = c.Render();
+    // Patchwork fields with hedgerows below the near ridge. Field columns are 80 wide, eight to
+    // the tile, so the pattern repeats with it.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double depth = y - near(x);
+            if (depth < 9 || img.At(x, y) == kMagenta)
+                continue;
+            const double slant = x + 0.6 * y + 10 * std::sin(kTau * x / 320.0);
+            const int column = static_cast<int>(std::floor(slant / 80.0));
+            const int band = static_cast<int>(std::floor((depth - 9) / 26.0));
+            const int field = ((column % 8) + 8) % 8 * 3 + band;
+            int tone = 2 + static_cast<int>(Hash(field, band, 4) * 3.0);  // 2, 3 or 4
+            const double edgeX = slant - column * 80.0, edgeY = std::fmod(depth - 9, 26.0);
+            if (edgeX < 1.2 || edgeY < 1.0)
+                tone = (x + y) % 2 ? 1 : 2;  // hedgerow
+            img.Set(x, y, kRamps[Haze][tone]);
+        }
     return img;
 }
 

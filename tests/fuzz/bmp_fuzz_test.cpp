@@ -104,12 +104,11 @@ TEST(BmpFuzz, DamagedFilesLoadAtTheirHeaderSizeOrStayEmpty)
 {
     HeadlessStart();
     const std::vector<Bytes> seeds = Seeds();
-    const std::string path = ::testing::TempDir() + "pk_fuzz.bmp";
     int accepted = 0, refused = 0;
     for (unsigned iteration = 0; iteration < 6000; ++iteration) {
         std::mt19937 rng(iteration);
         const Bytes file = Mutate(seeds[rng() % seeds.size()], rng);
-        WriteTemp("fuzz.bmp", file);
+        const std::string path = WriteTemp("fuzz.bmp", file);
         SPRITE sprite;
         sprite.LoadImage(path.c_str());
         if (BmpFileIsSafe(path.c_str())) {

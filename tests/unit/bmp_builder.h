@@ -2,6 +2,8 @@
 // written byte by byte so that a test can also damage exactly the field it wants.
 #pragma once
 #include <cstdint>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -221,10 +223,37 @@ inline Image Corners(int w, int h)
     return img;
 }
 
+// A path under the test's temporary folder, private to this process: CTest runs the cases of
+// several test programs at once.
+inline std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "pk_" + std::to_string(getpid()) + "_" + name;
+}
+
+// Files written by WriteTemp, removed when the test program ends.
+struct TempFiles {
+    std::vector<std::string> paths;
+    ~TempFiles()
+    {
+        for (const std::string& p : paths)
+            std::remove(p.c_str());
+    }
+};
+inline TempFiles& Written()
+{
+    static TempFiles files;
+    return files;
+}
+
 // Writes bytes to a fresh file under the test's temporary folder and returns its path.
 inline std::string WriteTemp(const std::string& name, const Bytes& bytes)
 {
-    const std::string path = ::testing::TempDir() + "pk_" + name;
+    const std::string path = TempPath(name);
+    bool known = false;
+    for (const std::string& p : Written().paths)
+        known = known || p == path;
+    if (!known)
+        Written().paths.push_back(path);
     FILE* f = fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr) << path;
     if (f) {

@@ -189,7 +189,7 @@ TEST_P(BmpCheck, LoadsValidFilesAndRefusesDamagedOnes)
     const Case& c = GetParam();
     const std::string name = c.name;
     const std::string path =
-        name == "missing" ? ::testing::TempDir() + "pk_no_such_file.bmp" : WriteTemp(name + ".bmp", c.file());
+        name == "missing" ? TempPath("no_such_file.bmp") : WriteTemp(name + ".bmp", c.file());
 
     // Load a good image first: a refused file must also release what the sprite held.
     SPRITE sprite;
