@@ -142,24 +142,22 @@ Image Hero(bool tumbling)
     return c.Render();
 }
 
-// The lift the hero rides: a riveted iron girder with a lit top edge.
+// The lift the hero rides: a riveted iron girder, its deck lit along the top, on a narrower web.
 Image HeroPlatform()
 {
     const int w = 80, h = 14;
     Canvas c(w, h);
     Style iron;
     iron.bevel = 2;
+    c.Rect(6, 8, w - 12, 5, Stone, Style{-0.25, 0.0, 1.5});
     c.Rect(1, 1, w - 2, 8, Stone, iron);
-    // Lattice under the deck.
-    for (int x = 4; x < w - 4; x += 8) {
-        c.Capsule(x, 9, 1.0, x + 4, 12, 1.0, Stone, {});
-        c.Capsule(x + 4, 12, 1.0, x + 8, 9, 1.0, Stone, {});
-    }
     Image img = c.Render();
     for (int x = 5; x < w - 4; x += 9) {
         img.Set(x, 4, kRamps[Stone][5]);
         img.Set(x, 5, kRamps[Stone][1]);
     }
+    for (int x = 10; x < w - 8; x += 12)
+        img.Set(x, 10, kRamps[Stone][4]);
     return img;
 }
 
