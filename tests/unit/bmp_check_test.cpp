@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -178,6 +179,9 @@ const Case kCases[] = {
          return b;
      }, nullptr},
 };
+
+// Cases print as their names, so that test listings stay readable and the same from build to build.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BmpCheck : public ::testing::TestWithParam<Case> {
 protected:
