@@ -64,6 +64,18 @@ void Canvas::BeginGroup() { openGroup = static_cast<int>(parts.size()); }
 
 void Canvas::EndGroup() { openGroup = -1; }
 
+// A cell of a rounded shape: its normal bulges out by how far (dx, dy) lies from the shape's spine.
+void Canvas::ShadeRound(Cell& c, Ramp ramp, int part, double dx, double dy, double r2, const Style& s)
+{
+    c = Cell{};
+    c.ramp = ramp;
+    c.part = part;
+    c.nx = float(dx * s.bulge);
+    c.ny = float(dy * s.bulge);
+    c.nz = float(std::sqrt(std::max(0.0, 1.0 - r2)) + (1.0 - s.bulge));
+    Normalise(c.nx, c.ny, c.nz);
+}
+
 void Canvas::Ellipse(double cx, double cy, double rx, double ry, Ramp ramp, Style s)
 {
     const int part = NewPart(s);
@@ -73,14 +85,7 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, Ramp ramp, Styl
             const double r2 = dx * dx + dy * dy;
             if (r2 > 1.0)
                 continue;
-            Cell& c = At(x, y);
-            c = Cell{};
-            c.ramp = ramp;
-            c.part = part;
-            c.nx = float(dx * s.bulge);
-            c.ny = float(dy * s.bulge);
-            c.nz = float(std::sqrt(std::max(0.0, 1.0 - r2)) + (1.0 - s.bulge));
-            Normalise(c.nx, c.ny, c.nz);
+            ShadeRound(At(x, y), ramp, part, dx, dy, r2, s);
         }
 }
 
@@ -101,14 +106,7 @@ void Canvas::Capsule(double x0, double y0, double r0, double x1, double y1, doub
             const double d2 = dx * dx + dy * dy;
             if (d2 > 1.0)
                 continue;
-            Cell& c = At(x, y);
-            c = Cell{};
-            c.ramp = ramp;
-            c.part = part;
-            c.nx = float(dx * s.bulge);
-            c.ny = float(dy * s.bulge);
-            c.nz = float(std::sqrt(std::max(0.0, 1.0 - d2)) + (1.0 - s.bulge));
-            Normalise(c.nx, c.ny, c.nz);
+            ShadeRound(At(x, y), ramp, part, dx, dy, d2, s);
         }
 }
 
