@@ -34,6 +34,8 @@ struct StepCase {
     double upsAfter;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
 class VectorStep : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(VectorStep, EndsWhereTheRulesSay)
