@@ -182,24 +182,11 @@ void Canvas::Erase(const std::function<bool(double, double)>& inside)
                 At(x, y) = Cell{};
 }
 
-void Canvas::Paint(int x, int y, Ramp ramp, int tone)
+// The cell a flat paint goes into; an empty one becomes a detail part of its own, with no crease.
+Canvas::Cell* Canvas::PaintCell(int x, int y)
 {
     if (x < 0 || y < 0 || x >= w || y >= h)
-        return;
-    Cell& c = At(x, y);
-    if (c.ramp < 0) {
-        Style detail;
-        detail.crease = false;
-        c.part = NewPart(detail);
-    }
-    c.ramp = ramp;
-    c.paint = ramp * 8 + tone;
-}
-
-void Canvas::PaintRgb(int x, int y, uint32_t rgb)
-{
-    if (x < 0 || y < 0 || x >= w || y >= h)
-        return;
+        return nullptr;
     Cell& c = At(x, y);
     if (c.ramp < 0) {
         Style detail;
@@ -207,8 +194,25 @@ void Canvas::PaintRgb(int x, int y, uint32_t rgb)
         c.ramp = Stone;
         c.part = NewPart(detail);
     }
-    c.paint = -2;
-    c.rgb = rgb;
+    return &c;
+}
+
+void Canvas::Paint(int x, int y, Ramp ramp, int tone)
+{
+    Cell* c = PaintCell(x, y);
+    if (!c)
+        return;
+    c->ramp = ramp;
+    c->paint = ramp * 8 + tone;
+}
+
+void Canvas::PaintRgb(int x, int y, uint32_t rgb)
+{
+    Cell* c = PaintCell(x, y);
+    if (!c)
+        return;
+    c->paint = -2;
+    c->rgb = rgb;
 }
 
 void Canvas::Stamp(int x, int y, const std::vector<const char*>& rows, const std::vector<Ink>& legend, bool mirror,

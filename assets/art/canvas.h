@@ -80,6 +80,7 @@ private:
     Cell& At(int x, int y) { return cells[size_t(y) * w + x]; }
     const Cell& At(int x, int y) const { return cells[size_t(y) * w + x]; }
     int NewPart(const Style& s);
+    Cell* PaintCell(int x, int y);
     static void ShadeRound(Cell& c, Ramp ramp, int part, double dx, double dy, double r2, const Style& s);
     void RimFill(const std::function<bool(double, double)>& inside, Ramp ramp, const Style& s);
 
