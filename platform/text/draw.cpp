@@ -291,3 +291,12 @@ void alfont_textprintf_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, i
     DrawFormatted(bmp, f, x, y, colour, background, true, true, fmt, args);
     va_end(args);
 }
+
+void alfont_textprintf_aa_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
+                             const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    DrawFormatted(bmp, f, x, y, colour, background, true, false, fmt, args);
+    va_end(args);
+}

@@ -36,6 +36,8 @@ void alfont_textprintf_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour,
                           const char* fmt, ...) __attribute__((format(printf, 7, 8)));
 void alfont_textprintf_centre_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
                                  const char* fmt, ...) __attribute__((format(printf, 7, 8)));
+void alfont_textprintf_aa_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
+                             const char* fmt, ...) __attribute__((format(printf, 7, 8)));
 void alfont_textprintf_centre_aa_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour,
                                     int background, const char* fmt, ...)
     __attribute__((format(printf, 7, 8)));

@@ -1,0 +1,129 @@
+#include "core/textstrip.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/graphics.h"
+
+void GAMEFONT::Load(const char* filename, int newSize)
+{
+    Release();
+    size = newSize;
+    font = alfont_load_font(filename);
+    if (font && alfont_set_font_size(font, newSize) != 0)
+        Release();
+}
+
+void GAMEFONT::Release()
+{
+    if (font) {
+        alfont_destroy_font(font);
+        font = nullptr;
+    }
+}
+
+int MaskColour() { return makecol(255, 0, 255); }
+
+namespace {
+// The built-in font drawn into a small masked bitmap and stretched onto the target.
+void WriteFallback(BITMAP* target, int size, TextAlign align, int x, int y, int colour, int background,
+                   const char* text)
+{
+    const int w = text_length(font, text), h = text_height(font);
+    if (w <= 0 || h <= 0)
+        return;
+    const int scale = size / 8 > 1 ? size / 8 : 1;
+    const int left = align == TEXT_CENTRE ? x - w * scale / 2 : x;
+    if (background != -1 && background != MaskColour())
+        rectfill(target, left, y, left + w * scale - 1, y + h * scale - 1, background);
+    BITMAP* line = create_bitmap(w, h);
+    if (!line)
+        return;
+    clear_to_color(line, bitmap_mask_color(line));
+    textout_ex(line, font, text, 0, 0, colour, -1);
+    masked_stretch_blit(line, target, 0, 0, w, h, left, y, w * scale, h * scale);
+    destroy_bitmap(line);
+}
+
+void WriteV(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int colour,
+            int background, bool antialiased, const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    WriteLine(target, f, align, x, y, colour, background, antialiased, text);
+}
+}  // namespace
+
+void WriteLine(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int colour,
+               int background, bool antialiased, const char* text)
+{
+    if (!target || !text)
+        return;
+    if (!f.Loaded()) {
+        WriteFallback(target, f.Size(), align, x, y, colour, background, text);
+        return;
+    }
+    ALFONT_FONT* h = f.Handle();
+    // Literal text goes through "%s", never as a format of its own.
+    if (antialiased) {
+        if (align == TEXT_CENTRE)
+            alfont_textprintf_centre_aa_ex(target, h, x, y, colour, background, "%s", text);
+        else
+            alfont_textprintf_aa_ex(target, h, x, y, colour, background, "%s", text);
+    } else {
+        if (align == TEXT_CENTRE)
+            alfont_textprintf_centre_ex(target, h, x, y, colour, background, "%s", text);
+        else
+            alfont_textprintf_ex(target, h, x, y, colour, background, "%s", text);
+    }
+}
+
+void WriteLinef(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int colour,
+                int background, bool antialiased, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteV(target, f, align, x, y, colour, background, antialiased, format, args);
+    va_end(args);
+}
+
+TEXTSTRIP::TEXTSTRIP(int height) : bmp(create_bitmap(640, height)) {}
+
+TEXTSTRIP::~TEXTSTRIP()
+{
+    if (bmp)
+        destroy_bitmap(bmp);
+}
+
+void TEXTSTRIP::Fill(int colour)
+{
+    if (bmp)
+        clear_to_color(bmp, colour);
+}
+
+void TEXTSTRIP::FillMask() { Fill(MaskColour()); }
+
+void TEXTSTRIP::FillBlack() { Fill(makecol(0, 0, 0)); }
+
+void TEXTSTRIP::Write(const GAMEFONT& f, TextAlign align, int x, int y, int colour, int background,
+                      bool antialiased, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteV(bmp, f, align, x, y, colour, background, antialiased, format, args);
+    va_end(args);
+}
+
+void TEXTSTRIP::CopyMasked(int x, int y)
+{
+    if (bmp)
+        masked_blit(bmp, back_buffer, 0, 0, x, y, bmp->w, bmp->h);
+}
+
+void TEXTSTRIP::CopyTranslucent(int x, int y, int alpha)
+{
+    if (!bmp || alpha <= 0)
+        return;
+    set_trans_blender(255, 255, 255, alpha > 255 ? 255 : alpha);
+    draw_trans_sprite(back_buffer, bmp, x, y);
+}

@@ -1,0 +1,67 @@
+// Text for the screens: the game font owned by a handle, lines written in it (or, without
+// "carbon.ttf", in Allegro's built-in font scaled to about the same height), and the text strip, a
+// 640-wide bitmap one line is written into before it is copied to back_buffer.
+#pragma once
+#include <allegro.h>
+
+#include "platform/text/ttftext.h"
+
+// One loaded font at one size. Released by Release() or by the destructor, so a screen that is left
+// early (a test's frame script throwing through FlipScreen) frees it too.
+class GAMEFONT {
+public:
+    GAMEFONT() = default;
+    ~GAMEFONT() { Release(); }
+    GAMEFONT(const GAMEFONT&) = delete;
+    GAMEFONT& operator=(const GAMEFONT&) = delete;
+
+    // Releases what the handle held, then loads the file at the size. A missing or unusable file
+    // leaves the handle empty; the size is kept either way, for the built-in font's scale.
+    void Load(const char* filename, int size);
+    void Release();
+    ALFONT_FONT* Handle() const { return font; }
+    bool Loaded() const { return font != nullptr; }
+    int Size() const { return size; }
+
+private:
+    ALFONT_FONT* font = nullptr;
+    int size = 0;
+};
+
+enum TextAlign { TEXT_LEFT, TEXT_CENTRE };
+
+// Writes one line with its top at y: left-aligned at x or centred on x. A background of -1 or of the
+// mask colour leaves the target as it is behind the glyphs. With an empty font the line is written in
+// Allegro's built-in 8x8 font enlarged size/8 times (at least once), never anti-aliased.
+void WriteLine(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,
+               int background, bool antialiased, const char* text);
+void WriteLinef(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,
+                int background, bool antialiased, const char* format, ...)
+    __attribute__((format(printf, 9, 10)));
+
+// The mask colour, magenta, in the screen's format.
+int MaskColour();
+
+// A 640 x height bitmap in the screen's format, freed when the strip goes.
+class TEXTSTRIP {
+public:
+    explicit TEXTSTRIP(int height);
+    ~TEXTSTRIP();
+    TEXTSTRIP(const TEXTSTRIP&) = delete;
+    TEXTSTRIP& operator=(const TEXTSTRIP&) = delete;
+
+    BITMAP* Bitmap() const { return bmp; }
+    void Fill(int colour);
+    void FillMask();  // magenta: over the run's scene
+    void FillBlack(); // on black screens
+    void Write(const GAMEFONT& font, TextAlign align, int x, int y, int colour, int background,
+               bool antialiased, const char* format, ...) __attribute__((format(printf, 9, 10)));
+    // To back_buffer at (x, y), leaving out the magenta pixels.
+    void CopyMasked(int x, int y);
+    // To back_buffer at (x, y) after set_trans_blender(255, 255, 255, alpha), leaving out the magenta
+    // pixels; an alpha of 0 or below draws nothing.
+    void CopyTranslucent(int x, int y, int alpha);
+
+private:
+    BITMAP* bmp;
+};
