@@ -1,6 +1,11 @@
 #include "tests/harness/harness.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
 
 #include <cstdlib>
 #include <ostream>
@@ -131,6 +136,49 @@ void FrameScript::OnFlip()
     gameClock += step == stepAt.end() ? msPerFlip : step->second;
     for (auto& fn : each)
         fn(n);
+}
+
+GameFolder::GameFolder(const std::string& gameDir, const std::vector<std::string>& without)
+{
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd))
+        throw std::runtime_error("getcwd failed");
+    previous = cwd;
+    const char* tmp = getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/pk-game-XXXXXX";
+    if (!mkdtemp(&tmpl[0]))
+        throw std::runtime_error("mkdtemp failed");
+    path = tmpl;
+    DIR* dir = opendir(gameDir.c_str());
+    if (!dir)
+        throw std::runtime_error("no game folder at " + gameDir);
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == ".." || name == "save.dat" ||
+            std::find(without.begin(), without.end(), name) != without.end())
+            continue;
+        const std::string target = gameDir + "/" + name;
+        if (symlink(target.c_str(), (path + "/" + name).c_str()) != 0)
+            throw std::runtime_error("symlink failed for " + target);
+    }
+    closedir(dir);
+    if (chdir(path.c_str()) != 0)
+        throw std::runtime_error("chdir failed");
+}
+
+GameFolder::~GameFolder()
+{
+    if (chdir(previous.c_str()) != 0)
+        return;
+    if (DIR* dir = opendir(path.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..")
+                unlink((path + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
+    rmdir(path.c_str());
 }
 
 std::string SaveFrame(BITMAP* bmp, const std::string& name)

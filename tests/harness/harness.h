@@ -65,6 +65,23 @@ private:
     bool installed = false;
 };
 
+// A private game folder for a screen test: a fresh temporary directory holding a symbolic link to every
+// data file of gameDir except those named in `without` (and never save.dat), made the working directory
+// until the object goes, when the old working directory comes back and the folder is removed. Tests
+// that grant unlocks thus write their save.dat there, never into the shared build/game.
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& gameDir, const std::vector<std::string>& without = {});
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+    std::string previous;
+};
+
 // Writes a bitmap to <test working dir>/frames/<name>.bmp and returns the path; for failing tests.
 std::string SaveFrame(BITMAP* bmp, const std::string& name);
 
