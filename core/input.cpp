@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "core/replay.h"
+
 bool ButtonAPrev = false, ButtonACur = false;
 bool ButtonEscapePrev = false, ButtonEscapeCur = false;
 bool ButtonUpPrev = false, ButtonUpCur = false;
@@ -46,6 +48,7 @@ void DestroyInput()
 void UpdateInput()
 {
     poll_keyboard();
+    SessionKeys();  // recorded, or replaced by a replay's keys
     Sample(ButtonAPrev, ButtonACur, actionKeys);
     Sample(ButtonEscapePrev, ButtonEscapeCur, escapeKeys);
     Sample(ButtonUpPrev, ButtonUpCur, upKeys);

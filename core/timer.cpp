@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "core/replay.h"
+
 std::atomic<uint32_t> gameClock{0};
 uint32_t prevFlipTime = 0;
 uint32_t curFlipTime = 0;
@@ -41,7 +43,7 @@ void DestroyTimer()
 void UpdateTimeInfoAfterScreenFlip()
 {
     prevFlipTime = curFlipTime;
-    curFlipTime = gameClock.load(std::memory_order_relaxed);
+    curFlipTime = SessionClock(gameClock.load(std::memory_order_relaxed));  // or a replay's clock
     if (curFlipTime < prevFlipTime)
         prevFlipTime = 0;
     currframe.fetch_add(1, std::memory_order_relaxed);

@@ -1,0 +1,235 @@
+#include "core/replay.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/fileio/datafile.h"
+
+const int recordedKeyCodes[kRecordedKeys] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL,
+                                             KEY_RCONTROL, KEY_ESC, KEY_UP, KEY_W, KEY_8_PAD,
+                                             KEY_DOWN, KEY_S, KEY_2_PAD};
+
+namespace {
+constexpr size_t kHeaderBytes = 8 + 2 + 4;
+// Far beyond any real game (an hour at 5000 frames per second is about 100 MB).
+constexpr size_t kMaxRecordingBytes = 256u << 20;
+
+RECORDINGWRITER writer;
+RECORDINGREADER reader;
+std::vector<uint8_t> replayBytes;
+bool replaying = false;
+uint64_t flips = 0;
+
+[[noreturn]] void ReplayEnded(const std::string& why)
+{
+    std::fprintf(stderr, "pebbleknot: the recording ended before the game did%s%s\n",
+                 why.empty() ? "" : ": ", why.c_str());
+    writer.Close();
+    std::exit(kReplayEndedExitCode);
+}
+}  // namespace
+
+bool RECORDINGREADER::Open(const uint8_t* bytes, size_t n, std::string& error)
+{
+    data = bytes;
+    size = n;
+    pos = size;
+    clock = 0;
+    if (n < kHeaderBytes) {
+        error = "too short to be a recording";
+        return false;
+    }
+    if (std::memcmp(bytes, kRecordingMagic, sizeof kRecordingMagic) != 0) {
+        error = "not a recording (wrong magic)";
+        return false;
+    }
+    const unsigned version = bytes[8] | bytes[9] << 8;
+    if (version != kRecordingVersion) {
+        error = "recording format version " + std::to_string(version) + " is not supported (this game reads " +
+                std::to_string(kRecordingVersion) + ")";
+        return false;
+    }
+    seed = uint32_t(bytes[10]) | uint32_t(bytes[11]) << 8 | uint32_t(bytes[12]) << 16 | uint32_t(bytes[13]) << 24;
+    pos = kHeaderBytes;
+    return true;
+}
+
+bool RECORDINGREADER::NextClock(uint32_t& out, std::string& error)
+{
+    if (pos >= size)
+        return false;
+    if (data[pos] != 'C') {
+        error = "expected a clock sample at byte " + std::to_string(pos);
+        pos = size;
+        return false;
+    }
+    uint64_t delta = 0;
+    size_t p = pos + 1;
+    for (int shift = 0;; shift += 7) {
+        if (p >= size || shift > 28) {
+            error = p >= size ? "a clock sample is cut off" : "a clock sample is too long at byte " + std::to_string(pos);
+            pos = size;
+            return false;
+        }
+        const uint8_t b = data[p++];
+        delta |= uint64_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            break;
+    }
+    if (delta > 0xffffffffu) {
+        error = "a clock sample is out of range at byte " + std::to_string(pos);
+        pos = size;
+        return false;
+    }
+    pos = p;
+    clock += static_cast<uint32_t>(delta);  // the 32-bit clock wraps as the real one does
+    out = clock;
+    return true;
+}
+
+bool RECORDINGREADER::NextKeys(uint16_t& out, std::string& error)
+{
+    if (pos >= size)
+        return false;
+    if (data[pos] != 'K' || pos + 3 > size) {
+        error = data[pos] != 'K' ? "expected a key sample at byte " + std::to_string(pos) : "a key sample is cut off";
+        pos = size;
+        return false;
+    }
+    out = static_cast<uint16_t>(data[pos + 1] | data[pos + 2] << 8);
+    if (out >> kRecordedKeys) {
+        error = "a key sample names unknown keys at byte " + std::to_string(pos);
+        pos = size;
+        return false;
+    }
+    pos += 3;
+    return true;
+}
+
+bool RECORDINGWRITER::Open(const char* path, uint32_t seed)
+{
+    Close();
+    file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    uint8_t header[kHeaderBytes];
+    std::memcpy(header, kRecordingMagic, sizeof kRecordingMagic);
+    header[8] = kRecordingVersion & 0xff;
+    header[9] = kRecordingVersion >> 8;
+    for (int i = 0; i < 4; ++i)
+        header[10 + i] = (seed >> (8 * i)) & 0xff;
+    std::fwrite(header, 1, sizeof header, file);
+    std::fflush(file);
+    lastClock = lastFlush = 0;
+    return true;
+}
+
+void RECORDINGWRITER::Clock(uint32_t clock)
+{
+    if (!file)
+        return;
+    uint8_t event[6];
+    size_t n = 0;
+    event[n++] = 'C';
+    uint32_t delta = clock - lastClock;  // modulo 2^32, as the clock itself
+    do {
+        event[n++] = static_cast<uint8_t>((delta & 0x7f) | (delta >= 0x80 ? 0x80 : 0));
+        delta >>= 7;
+    } while (delta);
+    std::fwrite(event, 1, n, file);
+    lastClock = clock;
+    if (clock - lastFlush >= 1000) {
+        std::fflush(file);
+        lastFlush = clock;
+    }
+}
+
+void RECORDINGWRITER::Keys(uint16_t keys)
+{
+    if (!file)
+        return;
+    const uint8_t event[3] = {'K', static_cast<uint8_t>(keys & 0xff), static_cast<uint8_t>(keys >> 8)};
+    std::fwrite(event, 1, sizeof event, file);
+}
+
+void RECORDINGWRITER::Close()
+{
+    if (file) {
+        std::fclose(file);
+        file = nullptr;
+    }
+}
+
+bool StartReplayFromFile(const char* path, std::string& error)
+{
+    if (!ReadDataFile(path, kMaxRecordingBytes, replayBytes)) {
+        error = std::string("cannot read the recording ") + path + " (missing, not a regular file or too large)";
+        return false;
+    }
+    if (!reader.Open(replayBytes.data(), replayBytes.size(), error))
+        return false;
+    replaying = true;
+    return true;
+}
+
+uint32_t StartSession(uint32_t timeSeed)
+{
+    uint32_t seed = timeSeed;
+    if (const char* replay = std::getenv("PEBBLEKNOT_REPLAY"); replay && *replay) {
+        std::string error;
+        if (!StartReplayFromFile(replay, error)) {
+            std::fprintf(stderr, "pebbleknot: %s: %s\n", replay, error.c_str());
+            std::exit(kBadRecordingExitCode);
+        }
+        seed = reader.Seed();
+    }
+    if (const char* record = std::getenv("PEBBLEKNOT_RECORD"); record && *record) {
+        if (!writer.Open(record, seed)) {
+            std::fprintf(stderr, "pebbleknot: cannot write the recording %s\n", record);
+            std::exit(kBadRecordingExitCode);
+        }
+    }
+    return seed;
+}
+
+void EndSession()
+{
+    writer.Close();
+    replaying = false;
+}
+
+bool Replaying() { return replaying; }
+
+void SessionKeys()
+{
+    uint16_t keys = 0;
+    if (replaying) {
+        std::string error;
+        if (!reader.NextKeys(keys, error))
+            ReplayEnded(error);
+        for (int i = 0; i < kRecordedKeys; ++i)
+            key[recordedKeyCodes[i]] = (keys >> i) & 1 ? 1 : 0;
+    } else {
+        for (int i = 0; i < kRecordedKeys; ++i)
+            if (key[recordedKeyCodes[i]])
+                keys |= 1u << i;
+    }
+    writer.Keys(keys);
+}
+
+uint64_t SessionFlips() { return flips; }
+
+uint32_t SessionClock(uint32_t clock)
+{
+    ++flips;
+    if (replaying) {
+        std::string error;
+        if (!reader.NextClock(clock, error))
+            ReplayEnded(error);
+    }
+    writer.Clock(clock);
+    return clock;
+}

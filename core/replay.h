@@ -1,0 +1,72 @@
+// Recording and replaying a game. The game's course depends on three inputs only: the seed given to
+// srand, the clock value each flip reads and the key states each button sample reads. A recording holds
+// exactly those, so any game replays bit for bit: PEBBLEKNOT_RECORD=file writes one as the game goes,
+// PEBBLEKNOT_REPLAY=file plays one instead of the timer and the keyboard.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The keys the buttons read, in the order of the bits of a recorded key sample.
+constexpr int kRecordedKeys = 13;
+extern const int recordedKeyCodes[kRecordedKeys];
+
+// Recording format, little-endian: "PKNOTREC", u16 version, u32 seed, then one event per sample:
+// 'C' and the clock's advance since the previous clock sample as an unsigned LEB128 number (at most
+// five bytes), or 'K' and a u16 of key states.
+constexpr char kRecordingMagic[8] = {'P', 'K', 'N', 'O', 'T', 'R', 'E', 'C'};
+constexpr uint16_t kRecordingVersion = 1;
+// A replay that ends before the game does exits with this code (0 is a normal end, 1 a failed start).
+constexpr int kReplayEndedExitCode = 3;
+// A recording that cannot be read at all exits with this code.
+constexpr int kBadRecordingExitCode = 4;
+
+// Reads a recording in memory. Every malformed input is refused with a message, never a crash.
+class RECORDINGREADER {
+public:
+    // False with `error` set when the header is missing, has the wrong magic or an unknown version.
+    bool Open(const uint8_t* data, size_t size, std::string& error);
+    uint32_t Seed() const { return seed; }
+    // The next sample of each kind; false at the end of the data or on a malformed event (`error`
+    // then says which), after which the reader stays at the end.
+    bool NextClock(uint32_t& clock, std::string& error);
+    bool NextKeys(uint16_t& keys, std::string& error);
+    size_t Offset() const { return pos; }
+
+private:
+    const uint8_t* data = nullptr;
+    size_t size = 0, pos = 0;
+    uint32_t seed = 0, clock = 0;
+};
+
+// Appends samples to a recording file; flushed whenever a second of game clock has passed, so a crash
+// or a kill keeps everything up to the last second.
+class RECORDINGWRITER {
+public:
+    ~RECORDINGWRITER() { Close(); }
+    bool Open(const char* path, uint32_t seed);
+    void Clock(uint32_t clock);
+    void Keys(uint16_t keys);
+    void Close();
+    bool IsOpen() const { return file != nullptr; }
+
+private:
+    FILE* file = nullptr;
+    uint32_t lastClock = 0, lastFlush = 0;
+};
+
+// Starts the session from the environment: nothing, recording, replaying, or both (a replay recorded
+// again). Returns the seed to give srand: `timeSeed` unless a replay says otherwise. A recording that
+// cannot be read or written ends the program with a message and kBadRecordingExitCode.
+uint32_t StartSession(uint32_t timeSeed);
+// Starts a replay from a file (the headless replay tool); false with a message in `error`.
+bool StartReplayFromFile(const char* path, std::string& error);
+void EndSession();
+bool Replaying();
+
+// Called by the button sampling and the flip's clock reading: record what they read, or, when
+// replaying, put the recorded value in its place.
+void SessionKeys();
+uint32_t SessionClock(uint32_t clock);
+// Flips seen since the program started (one clock sample per flip).
+uint64_t SessionFlips();
