@@ -1,4 +1,80 @@
 #include "frontend/mgmode.h"
 
-// The stages are not built yet: the mode returns to the menu at once.
-void MiniGameMode(int) {}
+#include "core/graphics.h"
+#include "core/input.h"
+#include "core/textstrip.h"
+#include "core/vector.h"
+#include "minigames/killmario.h"
+#include "minigames/stopdisk.h"
+
+namespace {
+const int maxLevel = 255;
+
+// One white line centred on y 240, drawn into a black strip and copied opaque.
+void DrawCentredLine(TEXTSTRIP& strip, const GAMEFONT& font, const char* format, int value)
+{
+    ClearScreen(0, 0, 0);
+    strip.FillBlack();
+    strip.Write(font, TEXT_CENTRE, 320, 0, makecol(255, 255, 255), makecol(0, 0, 0), true, format,
+                value);
+    if (strip.Bitmap())
+        blit(strip.Bitmap(), back_buffer, 0, 0, 0, 222, 640, 36);
+}
+}  // namespace
+
+void MiniGameMode(int kind)
+{
+    KILLMARIO killMario;
+    STOPDISK stopDisk;
+    int level = 1;
+    int stage = 1;
+    bool won = true;
+    while (won) {
+        DisplayStage(stage);
+        if (kind == 0) {
+            killMario.LoadArt();
+            won = killMario.PlayGame(level);
+            killMario.ReleaseArt();
+        } else {
+            stopDisk.LoadArt();
+            won = stopDisk.PlayGame(level);
+            stopDisk.ReleaseArt();
+        }
+        if (won)
+            ++stage;
+        if (++level > maxLevel)
+            level = maxLevel;
+    }
+    DisplayResults(stage);
+    // The press that closed the results is then the previous state, so the menu does not act on it.
+    UpdateInput();
+}
+
+void DisplayStage(int stage)
+{
+    VECTOR countdown;
+    countdown.SetValue(2.0);
+    countdown.SetUPS(-1.0);
+    countdown.AddToProcessingList();
+    TEXTSTRIP strip(36);
+    GAMEFONT font;
+    font.Load("carbon.ttf", 36);
+    while (countdown.GetValueFloor() > 0) {
+        DrawCentredLine(strip, font, "STAGE %d", stage);
+        FlipScreen();
+    }
+    countdown.RemoveFromProcessingList();
+}
+
+void DisplayResults(int stages)
+{
+    TEXTSTRIP strip(36);
+    GAMEFONT font;
+    font.Load("carbon.ttf", 36);
+    // A button still held from the last game counts as held, not as a new press.
+    UpdateInput();
+    while (!ButtonADown() && !ButtonEscapeDown()) {
+        DrawCentredLine(strip, font, "TOTAL STAGES: %d", stages);
+        FlipScreen();
+    }
+}
