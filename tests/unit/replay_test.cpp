@@ -1,0 +1,176 @@
+// Recordings: what the writer writes, the reader reads back exactly (clock wrap included); every damaged
+// or foreign input is refused with a message, never a crash or a sample made up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/replay.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Header(uint32_t seed, uint16_t version = kRecordingVersion)
+{
+    Bytes b(kRecordingMagic, kRecordingMagic + 8);
+    b.push_back(version & 0xff);
+    b.push_back(version >> 8);
+    for (int i = 0; i < 4; ++i)
+        b.push_back((seed >> (8 * i)) & 0xff);
+    return b;
+}
+
+Bytes Slurp(const std::string& path)
+{
+    Bytes b;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(f)) != EOF)
+            b.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+    }
+    return b;
+}
+
+struct Sample {
+    bool isClock;
+    uint32_t value;
+};
+
+TEST(Recording, WrittenSamplesReadBackInOrder)
+{
+    char path[] = "/tmp/pk-rec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    // Clock steps of every varint length, a wrap of the 32-bit clock, all keys and none.
+    const std::vector<Sample> samples = {
+        {false, 0},      {true, 0},          {true, 16},         {false, 0x1fff}, {true, 16 + 127},
+        {true, 16 + 255}, {true, 70000},     {true, 0xfffffff0u}, {false, 1},      {true, 0x00000010u},
+        {true, 0x10},    {false, 0x1000},
+    };
+    RECORDINGWRITER w;
+    ASSERT_TRUE(w.Open(path, 0xdeadbeef));
+    for (const Sample& s : samples)
+        s.isClock ? w.Clock(s.value) : w.Keys(static_cast<uint16_t>(s.value));
+    w.Close();
+
+    const Bytes bytes = Slurp(path);
+    unlink(path);
+    RECORDINGREADER r;
+    std::string error;
+    ASSERT_TRUE(r.Open(bytes.data(), bytes.size(), error)) << error;
+    EXPECT_EQ(r.Seed(), 0xdeadbeefu);
+    for (const Sample& s : samples) {
+        if (s.isClock) {
+            uint32_t c = 0;
+            ASSERT_TRUE(r.NextClock(c, error)) << error;
+            EXPECT_EQ(c, s.value);
+        } else {
+            uint16_t k = 0;
+            ASSERT_TRUE(r.NextKeys(k, error)) << error;
+            EXPECT_EQ(k, s.value);
+        }
+    }
+    uint32_t c;
+    EXPECT_FALSE(r.NextClock(c, error));
+    EXPECT_TRUE(error.empty()) << "a clean end is not an error: " << error;
+}
+
+struct BadCase {
+    const char* name;
+    Bytes bytes;
+    bool headerRefused;  // else refused at the first sample
+    const char* errorHas;
+};
+
+TEST(Recording, DamagedInputIsRefusedWithAMessage)
+{
+    Bytes good = Header(7);
+    Bytes wrongMagic = good;
+    wrongMagic[0] = 'X';
+    Bytes clockCut = Header(7);
+    clockCut.insert(clockCut.end(), {'C', 0x80});
+    Bytes clockTooLong = Header(7);
+    clockTooLong.insert(clockTooLong.end(), {'C', 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+    Bytes clockTooBig = Header(7);
+    clockTooBig.insert(clockTooBig.end(), {'C', 0xff, 0xff, 0xff, 0xff, 0x7f});
+    Bytes keysCut = Header(7);
+    keysCut.insert(keysCut.end(), {'K', 0x01});
+    Bytes unknownKeys = Header(7);
+    unknownKeys.insert(unknownKeys.end(), {'K', 0x00, 0x80});
+    Bytes unknownTag = Header(7);
+    unknownTag.insert(unknownTag.end(), {'Z', 0x00, 0x00});
+    const BadCase cases[] = {
+        {"empty", {}, true, "too short"},
+        {"half a header", Bytes(good.begin(), good.begin() + 9), true, "too short"},
+        {"wrong magic", wrongMagic, true, "magic"},
+        {"newer version", Header(7, kRecordingVersion + 1), true, "version"},
+        {"clock sample cut off", clockCut, false, "cut off"},
+        {"clock sample of six bytes", clockTooLong, false, "too long"},
+        {"clock step past 32 bits", clockTooBig, false, "out of range"},
+        {"key sample cut off", keysCut, false, "cut off"},
+        {"key bits past the recorded keys", unknownKeys, false, "unknown keys"},
+        {"unknown event", unknownTag, false, "expected"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECORDINGREADER r;
+        std::string error;
+        const bool opened = r.Open(c.bytes.data(), c.bytes.size(), error);
+        if (c.headerRefused) {
+            EXPECT_FALSE(opened);
+        } else {
+            ASSERT_TRUE(opened) << error;
+            uint32_t clock;
+            uint16_t keys;
+            // A clock where keys are due, or keys where a clock is due, is as bad as garbage.
+            const bool gotSample = c.bytes[14] == 'K' ? r.NextKeys(keys, error) : r.NextClock(clock, error);
+            EXPECT_FALSE(gotSample);
+            EXPECT_FALSE(r.NextClock(clock, error)) << "the reader must stay at the end";
+        }
+        EXPECT_NE(error.find(c.errorHas), std::string::npos) << "message: " << error;
+    }
+}
+
+TEST(Recording, RandomAndMutatedBytesNeverCrashOrRunAway)
+{
+    std::mt19937 rng(1234);
+    Bytes valid = Header(99);
+    for (int i = 0; i < 200; ++i) {
+        valid.insert(valid.end(), {'K', static_cast<uint8_t>(i & 0x7f), 0});
+        valid.insert(valid.end(), {'C', static_cast<uint8_t>(i % 100 + 1)});
+    }
+    for (int round = 0; round < 3000; ++round) {
+        Bytes b;
+        if (round % 2) {
+            b.resize(rng() % 64);
+            for (auto& byte : b)
+                byte = static_cast<uint8_t>(rng());
+        } else {
+            b = valid;
+            for (int m = 0; m < 1 + int(rng() % 8); ++m)
+                b[rng() % b.size()] = static_cast<uint8_t>(rng());
+            b.resize(rng() % (b.size() + 1));
+        }
+        RECORDINGREADER r;
+        std::string error;
+        if (!r.Open(b.data(), b.size(), error))
+            continue;
+        // Each sample consumes at least two bytes, so the reader must end within size / 2 samples.
+        size_t samples = 0;
+        for (bool more = true; more; ++samples) {
+            uint32_t c;
+            uint16_t k;
+            more = (samples % 2 == 0) ? r.NextKeys(k, error) : r.NextClock(c, error);
+            ASSERT_LE(r.Offset(), b.size());
+            ASSERT_LE(samples, b.size() / 2 + 1);
+        }
+    }
+}
+
+}  // namespace
