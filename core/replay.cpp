@@ -109,6 +109,21 @@ bool RECORDINGREADER::NextKeys(uint16_t& out, std::string& error)
     return true;
 }
 
+bool RECORDINGREADER::NextUnlocks(uint8_t& out, std::string& error)
+{
+    if (pos >= size)
+        return false;
+    if (data[pos] != 'U' || pos + 2 > size || data[pos + 1] > 3) {
+        error = data[pos] != 'U' ? "expected the unlock flags at byte " + std::to_string(pos)
+                                 : "the unlock flags are cut off or unknown";
+        pos = size;
+        return false;
+    }
+    out = data[pos + 1];
+    pos += 2;
+    return true;
+}
+
 bool RECORDINGWRITER::Open(const char* path, uint32_t seed)
 {
     Close();
@@ -152,6 +167,14 @@ void RECORDINGWRITER::Keys(uint16_t keys)
     if (!file)
         return;
     const uint8_t event[3] = {'K', static_cast<uint8_t>(keys & 0xff), static_cast<uint8_t>(keys >> 8)};
+    std::fwrite(event, 1, sizeof event, file);
+}
+
+void RECORDINGWRITER::Unlocks(uint8_t flags)
+{
+    if (!file)
+        return;
+    const uint8_t event[2] = {'U', flags};
     std::fwrite(event, 1, sizeof event, file);
 }
 
@@ -232,4 +255,15 @@ uint32_t SessionClock(uint32_t clock)
     }
     writer.Clock(clock);
     return clock;
+}
+
+uint8_t SessionUnlocks(uint8_t flags)
+{
+    if (replaying) {
+        std::string error;
+        if (!reader.NextUnlocks(flags, error))
+            ReplayEnded(error);
+    }
+    writer.Unlocks(flags);
+    return flags;
 }

@@ -13,7 +13,8 @@ extern const int recordedKeyCodes[kRecordedKeys];
 
 // Recording format, little-endian: "PKNOTREC", u16 version, u32 seed, then one event per sample:
 // 'C' and the clock's advance since the previous clock sample as an unsigned LEB128 number (at most
-// five bytes), or 'K' and a u16 of key states.
+// five bytes), 'K' and a u16 of key states, or 'U' and a byte of the unlock flags read from the save
+// at start-up (bit 0 Mario, bit 1 Spin), the one other thing a game's course depends on.
 constexpr char kRecordingMagic[8] = {'P', 'K', 'N', 'O', 'T', 'R', 'E', 'C'};
 constexpr uint16_t kRecordingVersion = 1;
 // A replay that ends before the game does exits with this code (0 is a normal end, 1 a failed start).
@@ -31,6 +32,7 @@ public:
     // then says which), after which the reader stays at the end.
     bool NextClock(uint32_t& clock, std::string& error);
     bool NextKeys(uint16_t& keys, std::string& error);
+    bool NextUnlocks(uint8_t& flags, std::string& error);
     size_t Offset() const { return pos; }
 
 private:
@@ -47,6 +49,7 @@ public:
     bool Open(const char* path, uint32_t seed);
     void Clock(uint32_t clock);
     void Keys(uint16_t keys);
+    void Unlocks(uint8_t flags);
     void Close();
     bool IsOpen() const { return file != nullptr; }
 
@@ -68,5 +71,7 @@ bool Replaying();
 // replaying, put the recorded value in its place.
 void SessionKeys();
 uint32_t SessionClock(uint32_t clock);
+// Called once the save is read: records the unlock flags, or returns the recorded ones to use instead.
+uint8_t SessionUnlocks(uint8_t loaded);
 // Flips seen since the program started (one clock sample per flip).
 uint64_t SessionFlips();

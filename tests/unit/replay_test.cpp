@@ -55,6 +55,7 @@ TEST(Recording, WrittenSamplesReadBackInOrder)
     };
     RECORDINGWRITER w;
     ASSERT_TRUE(w.Open(path, 0xdeadbeef));
+    w.Unlocks(2);
     for (const Sample& s : samples)
         s.isClock ? w.Clock(s.value) : w.Keys(static_cast<uint16_t>(s.value));
     w.Close();
@@ -65,6 +66,9 @@ TEST(Recording, WrittenSamplesReadBackInOrder)
     std::string error;
     ASSERT_TRUE(r.Open(bytes.data(), bytes.size(), error)) << error;
     EXPECT_EQ(r.Seed(), 0xdeadbeefu);
+    uint8_t flags = 0;
+    ASSERT_TRUE(r.NextUnlocks(flags, error)) << error;
+    EXPECT_EQ(flags, 2);
     for (const Sample& s : samples) {
         if (s.isClock) {
             uint32_t c = 0;
@@ -103,6 +107,8 @@ TEST(Recording, DamagedInputIsRefusedWithAMessage)
     keysCut.insert(keysCut.end(), {'K', 0x01});
     Bytes unknownKeys = Header(7);
     unknownKeys.insert(unknownKeys.end(), {'K', 0x00, 0x80});
+    Bytes unknownFlags = Header(7);
+    unknownFlags.insert(unknownFlags.end(), {'U', 0x04});
     Bytes unknownTag = Header(7);
     unknownTag.insert(unknownTag.end(), {'Z', 0x00, 0x00});
     const BadCase cases[] = {
@@ -115,6 +121,7 @@ TEST(Recording, DamagedInputIsRefusedWithAMessage)
         {"clock step past 32 bits", clockTooBig, false, "out of range"},
         {"key sample cut off", keysCut, false, "cut off"},
         {"key bits past the recorded keys", unknownKeys, false, "unknown keys"},
+        {"unlock flags past the two modes", unknownFlags, false, "unknown"},
         {"unknown event", unknownTag, false, "expected"},
     };
     for (const BadCase& c : cases) {
@@ -128,8 +135,11 @@ TEST(Recording, DamagedInputIsRefusedWithAMessage)
             ASSERT_TRUE(opened) << error;
             uint32_t clock;
             uint16_t keys;
-            // A clock where keys are due, or keys where a clock is due, is as bad as garbage.
-            const bool gotSample = c.bytes[14] == 'K' ? r.NextKeys(keys, error) : r.NextClock(clock, error);
+            uint8_t flags;
+            // A sample of another kind where one is due is as bad as garbage.
+            const bool gotSample = c.bytes[14] == 'K'   ? r.NextKeys(keys, error)
+                                   : c.bytes[14] == 'U' ? r.NextUnlocks(flags, error)
+                                                        : r.NextClock(clock, error);
             EXPECT_FALSE(gotSample);
             EXPECT_FALSE(r.NextClock(clock, error)) << "the reader must stay at the end";
         }
