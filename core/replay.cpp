@@ -226,6 +226,8 @@ void EndSession()
 
 bool Replaying() { return replaying; }
 
+bool Recording() { return writer.IsOpen(); }
+
 void SessionKeys()
 {
     uint16_t keys = 0;

@@ -66,6 +66,7 @@ uint32_t StartSession(uint32_t timeSeed);
 bool StartReplayFromFile(const char* path, std::string& error);
 void EndSession();
 bool Replaying();
+bool Recording();
 
 // Called by the button sampling and the flip's clock reading: record what they read, or, when
 // replaying, put the recorded value in its place.
