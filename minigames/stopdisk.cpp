@@ -1,7 +1,72 @@
 #include "minigames/stopdisk.h"
 
+#include <algorithm>
+
+#include "core/graphics.h"
+#include "core/input.h"
+
 STOPDISK::STOPDISK() {}
+
 STOPDISK::~STOPDISK() {}
-void STOPDISK::LoadArt() { MINIGAME::LoadArt(); }
-bool STOPDISK::PlayGame(int) { return false; }
-void STOPDISK::ReleaseArt() { MINIGAME::ReleaseArt(); }
+
+void STOPDISK::LoadArt()
+{
+    MINIGAME::LoadArt();
+    diskSprite.LoadImage("disk.bmp");
+    arrowSprite.LoadImage("arrow.bmp");
+    clickSound.LoadSound("click.mp3");
+}
+
+void STOPDISK::ReleaseArt()
+{
+    diskSprite.DestroyImage();
+    arrowSprite.DestroyImage();
+    clickSound.DestroySound();
+    MINIGAME::ReleaseArt();
+}
+
+void STOPDISK::DisplayTimer() { DrawTimeLeft(timeLeft); }
+
+bool STOPDISK::PlayGame(int level)
+{
+    DisplayGoal("STOP THE DISK!!!");
+
+    timeLeft.SetValue(1000);
+    timeLeft.SetUPS(static_cast<double>(-(150 + 3 * level)));
+    timeLeft.AddToProcessingList();
+
+    diskAngle.SetValue(0);
+    diskAngle.SetUPS(std::min(7 * level + 150, 500) + 150);
+    diskAngle.AddToProcessingList();
+
+    bool won = false;
+    bool pressed = false;
+    while (!ButtonEscapeUp() && timeLeft.GetValueFloor() > 0) {
+        ClearScreen(0, 0, 0);
+        DisplayTimer();
+        diskSprite.DisplayRotatedXY(240 - diskSprite.GetWidth() / 2, 240 - diskSprite.GetHeight() / 2,
+                                    diskAngle.GetValueFloor());
+        if (ButtonADown()) {
+            // The first press decides on the whole angle as drawn, before this pass's reduction, so
+            // an angle a long frame carried past 254 still counts as the lap's start.
+            if (!pressed) {
+                const int a = diskAngle.GetValueFloor();
+                if (a > 247 || a < 14)
+                    won = true;
+                clickSound.PlaySound();
+            }
+            diskAngle.RemoveFromProcessingList();
+            pressed = true;
+            timeLeft.SetUPS(-915);
+        }
+        // Taken back by 255, not 256: the drawn disk gains one unit a lap.
+        if (diskAngle.GetValueFloor() > 254)
+            diskAngle.SetValue(diskAngle.GetValue() - 255);
+        arrowSprite.DisplayMaskedXY(pressed ? 380 : 400, 240 - arrowSprite.GetHeight() / 2);
+        FlipScreen();
+    }
+
+    diskAngle.RemoveFromProcessingList();
+    timeLeft.RemoveFromProcessingList();
+    return won;
+}

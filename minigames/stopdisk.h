@@ -1,5 +1,9 @@
-// STOPDISK: stop a spinning disk close to its starting orientation with one press.
+// STOPDISK: stop a spinning disk close to its starting orientation with one press. Only the first
+// press decides; after it the disk stands still and the countdown runs out fast. Members are public:
+// tests set up and read a game on the object directly.
 #pragma once
+#include "core/sound.h"
+#include "core/sprite.h"
 #include "minigames/minigame.h"
 
 class STOPDISK : public MINIGAME {
@@ -12,4 +16,11 @@ public:
     void LoadArt();
     bool PlayGame(int level);
     void ReleaseArt();
+    void DisplayTimer();
+
+    SPRITE diskSprite;
+    SPRITE arrowSprite;
+    VECTOR timeLeft;
+    VECTOR diskAngle;  // 1/256 of a turn, clockwise; 0 is the image as stored
+    SOUNDEFFECT clickSound;
 };

@@ -1,0 +1,7 @@
+# The minigames played frame by frame, and the robot player that other tests use to win or lose them.
+add_library(pk_minigame_robot STATIC robot/minigame_robot.cpp)
+target_include_directories(pk_minigame_robot PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pk_minigame_robot PUBLIC pk_core)
+
+pk_gtest(minigame_contract_test SOURCES screens/minigame_contract_test.cpp LIBS pk_minigames LABELS screens)
+pk_gtest(stopdisk_test SOURCES screens/stopdisk_test.cpp LIBS pk_minigames LABELS screens)
