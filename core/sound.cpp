@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include "platform/sound/fsound.h"
+
 FMUSIC_MODULE* bgmusic = nullptr;
 
 const char* FMOD_ErrorString(int code)
@@ -79,8 +81,11 @@ SOUNDEFFECT::SOUNDEFFECT() : sample(nullptr), channel(-1), allowOverlapping(fals
 
 SOUNDEFFECT::~SOUNDEFFECT() { DestroySound(); }
 
+// The troll run loads its smash at the start of every run into the same effect: the sample of the
+// previous run is released first rather than left held by the sound system until shutdown.
 void SOUNDEFFECT::LoadSound(const char* filename)
 {
+    DestroySound();
     // FSOUND_UNMANAGED; FSOUND_LOOP_OFF | 16 bits | mono | signed | 2D; the whole file.
     sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, filename, 0x2131, 0, 0);
 }

@@ -1,7 +1,10 @@
 // Music and sound effects: sound start-up with its version check and readable error texts, the one
 // background song, and SOUNDEFFECT, one sample played exclusively or overlapping.
+// Game code sees only these calls; the sound system's own interface stays behind core/sound.cpp.
 #pragma once
-#include "platform/sound/fsound.h"
+
+struct FSOUND_SAMPLE;  // a sample handle of the sound system, held opaquely
+struct FMUSIC_MODULE;  // a song handle of the sound system, held opaquely
 
 // The loaded background song, none (nullptr) when no song is loaded.
 extern FMUSIC_MODULE* bgmusic;
@@ -22,7 +25,7 @@ public:
     SOUNDEFFECT(const SOUNDEFFECT&) = delete;  // owns its sample
     SOUNDEFFECT& operator=(const SOUNDEFFECT&) = delete;
 
-    void LoadSound(const char* filename);
+    void LoadSound(const char* filename);  // releases a sample still held before loading
     void PlaySound();
     void StopSound();
     void DestroySound();

@@ -12,8 +12,9 @@ namespace fsound {
 constexpr size_t kMaxDecodedBytes = 128u << 20;
 
 // Decodes data (already checked to be MPEG audio) gaplessly at its own rate and channel count and
-// converts it to signed 16-bit stereo at outRate. Returns 0, FSOUND_ERROR_FILE_BAD when nothing
-// decodes, or FSOUND_ERROR_MEMORY past the cap.
+// converts it to signed 16-bit stereo at outRate as it goes: memory follows what the stream really
+// yields (the output, sized from the decoder's length estimate, and one block), never the cap.
+// Returns 0, FSOUND_ERROR_FILE_BAD when nothing decodes, or FSOUND_ERROR_MEMORY past the cap.
 int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm);
 
 }  // namespace fsound

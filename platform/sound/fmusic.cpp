@@ -2,10 +2,9 @@
 #include <cstring>
 
 #include "platform/sound/formats.h"
-#include "platform/sound/fsound_test.h"
 #include "platform/sound/internal.h"
 
-namespace fsound {
+using namespace fsound;
 
 namespace {
 // The song sits below the effects: a smash or a click must stand out over the music.
@@ -27,36 +26,9 @@ void SDLCALL RenderSong(void* user, Uint8* stream, int len)
 }
 }  // namespace
 
-Song* FindSong(FMUSIC_MODULE* handle)
-{
-    if (!sys || !handle)
-        return nullptr;
-    auto it = sys->songs.find(IdOf(handle));
-    return it == sys->songs.end() ? nullptr : it->second.get();
-}
-
-void UnhookSong()
-{
-    if (sys && sys->hookedSong) {
-        Mix_HookMusic(nullptr, nullptr);  // takes the audio lock: no render is running once it returns
-        sys->hookedSong = 0;
-    }
-}
-
-void FreeAllSongs()
-{
-    UnhookSong();
-    for (auto& entry : sys->songs)
-        openmpt_module_destroy(entry.second->mod);
-    sys->songs.clear();
-}
-
-}  // namespace fsound
-
-using namespace fsound;
-
 FMUSIC_MODULE* FMUSIC_LoadSong(const char* filename)
 {
+    System* sys = Sys();
     if (!sys) {
         SetError(FSOUND_ERROR_NOT_INITIALISED);
         return nullptr;
@@ -91,12 +63,7 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* filename)
         return nullptr;
     }
     openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, kSongGainMillibel);
-    auto song = std::make_unique<Song>();
-    song->mod = mod;
-    song->rate = sys->rate;
-    uint32_t id = NewId();
-    sys->songs[id] = std::move(song);
-    return HandleOf<FMUSIC_MODULE>(id);
+    return AddSong(std::make_unique<Song>(mod, sys->rate));
 }
 
 bool FMUSIC_PlaySong(FMUSIC_MODULE* handle)
@@ -106,11 +73,10 @@ bool FMUSIC_PlaySong(FMUSIC_MODULE* handle)
         SetError(FSOUND_ERROR_INVALID_PARAM);
         return false;
     }
-    UnhookSong();
+    HookSong(0, nullptr, nullptr);  // a song is rewound only while no render runs
     openmpt_module_set_repeat_count(song->mod, -1);
     openmpt_module_set_position_seconds(song->mod, 0.0);
-    sys->hookedSong = IdOf(handle);
-    Mix_HookMusic(RenderSong, song);
+    HookSong(IdOf(handle), RenderSong, song);
     return true;
 }
 
@@ -120,78 +86,19 @@ bool FMUSIC_StopSong(FMUSIC_MODULE* handle)
         SetError(FSOUND_ERROR_INVALID_PARAM);
         return false;
     }
-    if (sys->hookedSong == IdOf(handle))
-        UnhookSong();
+    if (Sys()->hookedSong == IdOf(handle))
+        HookSong(0, nullptr, nullptr);
     return true;
 }
 
 bool FMUSIC_FreeSong(FMUSIC_MODULE* handle)
 {
-    Song* song = FindSong(handle);
-    if (!song) {
+    if (!FindSong(handle)) {
         SetError(FSOUND_ERROR_INVALID_PARAM);
         return false;
     }
-    if (sys->hookedSong == IdOf(handle))
-        UnhookSong();
-    openmpt_module_destroy(song->mod);
-    sys->songs.erase(IdOf(handle));
+    if (Sys()->hookedSong == IdOf(handle))
+        HookSong(0, nullptr, nullptr);
+    Sys()->songs.erase(IdOf(handle));
     return true;
-}
-
-// Test-only queries.
-
-bool FMUSIC_Test_IsPlaying(FMUSIC_MODULE* handle)
-{
-    return FindSong(handle) && sys->hookedSong == IdOf(handle);
-}
-
-int FMUSIC_Test_Channels(FMUSIC_MODULE* handle)
-{
-    Song* song = FindSong(handle);
-    return song ? openmpt_module_get_num_channels(song->mod) : -1;
-}
-
-double FMUSIC_Test_Duration(FMUSIC_MODULE* handle)
-{
-    Song* song = FindSong(handle);
-    return song ? openmpt_module_get_duration_seconds(song->mod) : -1.0;
-}
-
-long FMUSIC_Test_Render(FMUSIC_MODULE* handle, int rate, short* out, long frames)
-{
-    Song* song = FindSong(handle);
-    if (!song || sys->hookedSong == IdOf(handle) || frames < 0)
-        return -1;
-    return static_cast<long>(openmpt_module_read_interleaved_stereo(
-        song->mod, rate, static_cast<size_t>(frames), reinterpret_cast<int16_t*>(out)));
-}
-
-bool FMUSIC_Test_Rewind(FMUSIC_MODULE* handle, int repeatCount)
-{
-    Song* song = FindSong(handle);
-    if (!song || sys->hookedSong == IdOf(handle))
-        return false;
-    openmpt_module_set_repeat_count(song->mod, repeatCount);
-    openmpt_module_set_position_seconds(song->mod, 0.0);
-    return true;
-}
-
-std::string FMUSIC_Test_Cell(FMUSIC_MODULE* handle, int pattern, int row, int channel)
-{
-    Song* song = FindSong(handle);
-    if (!song)
-        return {};
-    const char* text = openmpt_module_format_pattern_row_channel(song->mod, pattern, row, channel, 0, 1);
-    std::string result = text ? text : "";
-    openmpt_free_string(text);
-    return result;
-}
-
-int FMUSIC_Test_OrderPattern(FMUSIC_MODULE* handle, int order)
-{
-    Song* song = FindSong(handle);
-    if (!song || order < 0 || order >= openmpt_module_get_num_orders(song->mod))
-        return -1;
-    return openmpt_module_get_order_pattern(song->mod, order);
 }

@@ -1,38 +1,28 @@
 #include "platform/sound/formats.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "platform/fileio/datafile.h"
 #include "platform/sound/fsound.h"
 
 namespace fsound {
 
 int ReadWholeFile(const char* filename, long maxBytes, std::vector<uint8_t>& out)
 {
-    out.clear();
-    if (!filename)
-        return FSOUND_ERROR_FILE_NOT_FOUND;
-    FILE* f = std::fopen(filename, "rb");
-    if (!f)
+    if (ReadDataFile(filename, static_cast<size_t>(maxBytes), out))
+        return 0;
+    // Refused: tell a file that is too large, or that failed while being read, from one that is
+    // missing or no regular file (a FIFO, a directory, a device), which OpenDataFile refuses at once.
+    const int fd = OpenDataFile(filename);
+    if (fd < 0)
         return FSOUND_ERROR_FILE_NOT_FOUND;
     struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        return FSOUND_ERROR_FILE_NOT_FOUND;
-    }
-    if (st.st_size > maxBytes) {
-        std::fclose(f);
-        return FSOUND_ERROR_MEMORY;
-    }
-    out.resize(static_cast<size_t>(st.st_size));
-    size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), f);
-    std::fclose(f);
-    // A file that shrank while being read is read as far as it goes; one that grew is read up to
-    // the size it had, so the cap holds either way.
-    out.resize(got);
-    return 0;
+    const bool tooLarge = fstat(fd, &st) == 0 && st.st_size > maxBytes;
+    close(fd);
+    return tooLarge ? FSOUND_ERROR_MEMORY : FSOUND_ERROR_FILE_BAD;
 }
 
 namespace {

@@ -8,8 +8,10 @@
 
 namespace fsound {
 
-// Reads a regular file whole. Returns 0, or FSOUND_ERROR_FILE_NOT_FOUND (missing, not a regular file,
-// unreadable) or FSOUND_ERROR_MEMORY (larger than maxBytes, checked before reading).
+// Reads a regular file whole through ReadDataFile, so a FIFO, a directory or a device under the name
+// is refused without blocking. Returns 0, or FSOUND_ERROR_FILE_NOT_FOUND (missing, not a regular
+// file, unopenable), FSOUND_ERROR_MEMORY (larger than maxBytes) or FSOUND_ERROR_FILE_BAD (a read
+// error, or grown past maxBytes while being read).
 int ReadWholeFile(const char* filename, long maxBytes, std::vector<uint8_t>& out);
 
 enum class Check { Ok, WrongFormat, Truncated };

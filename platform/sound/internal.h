@@ -1,6 +1,9 @@
-// State shared by the sound system's files: the open output, the samples and songs it holds, and the
-// bookkeeping that turns handles back into them. Only the main thread touches this, except the song
-// the music hook is rendering, which is swapped only through Mix_HookMusic (it takes the audio lock).
+// The sound system's shared state, kept in one unit (system.cpp): the open output, the samples and
+// songs it holds, the last error code, and the lookups that turn handles and channel numbers back
+// into them. Samples (fsound.cpp) and songs (fmusic.cpp) build on this and never call each other.
+//
+// Only the main thread touches this state, except the song the music hook is rendering, which is
+// swapped only through Mix_HookMusic (it takes the audio lock).
 #pragma once
 #include <SDL2/SDL_mixer.h>
 #include <libopenmpt/libopenmpt.h>
@@ -14,44 +17,64 @@
 
 namespace fsound {
 
-struct Sample {
-    Mix_Chunk* chunk = nullptr;  // plays straight from pcm, which it does not own
-    std::vector<uint8_t> pcm;    // signed 16-bit stereo at the output rate
+// One decoded sample. Owns its PCM and the mixer chunk that plays straight from it; freeing it first
+// stops every channel still playing it.
+class Sample {
+public:
+    Sample(std::vector<uint8_t> pcm, bool loop);  // chunk stays null when the mixer refuses it
+    ~Sample();
+    Sample(const Sample&) = delete;
+    Sample& operator=(const Sample&) = delete;
+
+    Mix_Chunk* chunk = nullptr;
+    std::vector<uint8_t> pcm;  // signed 16-bit stereo at the output rate
     bool loop = false;
 };
 
-struct Song {
-    openmpt_module* mod = nullptr;
-    int rate = 0;  // output rate the hook renders at
+// One loaded module. Owns it; the system unhooks a song before freeing it.
+class Song {
+public:
+    Song(openmpt_module* mod, int rate) : mod(mod), rate(rate) {}
+    ~Song();
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    openmpt_module* mod;
+    int rate;  // output rate the hook renders at
 };
 
 struct System {
-    int rate = 0;
-    int channels = 0;                    // mixer channels
+    System(int rate, int channels);
+    ~System();  // unhooks the song, halts every channel, frees everything, closes the output
+
+    int rate;
+    int channels;                        // mixer channels
     std::vector<uint32_t> channelSerial; // per mixer channel: the number of the play it holds
-    std::map<uint32_t, Sample> samples;
+    std::map<uint32_t, std::unique_ptr<Sample>> samples;
     std::map<uint32_t, std::unique_ptr<Song>> songs;
     uint32_t hookedSong = 0;             // the song the music hook renders, 0 when none
-    void (*tap)(const short*, int, void*) = nullptr;
-    void* tapUser = nullptr;
 };
 
 // Null while the system is closed. A plain pointer, so handles released during static destruction
 // find nothing rather than a destroyed object.
-extern System* sys;
-extern int lastError;
+System* Sys();
+void SetError(int code);
 
-uint32_t NewId();
-inline void SetError(int code) { lastError = code; }
+// Handles are tokens: an id that is never reused, not an address.
+FSOUND_SAMPLE* AddSample(std::unique_ptr<Sample> sample);
+FMUSIC_MODULE* AddSong(std::unique_ptr<Song> song);
+uint32_t IdOf(const FSOUND_SAMPLE* handle);
+uint32_t IdOf(const FMUSIC_MODULE* handle);
+Sample* FindSample(const FSOUND_SAMPLE* handle);
+Song* FindSong(const FMUSIC_MODULE* handle);
 
-template <class T> uint32_t IdOf(T* handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
-template <class T> T* HandleOf(uint32_t id) { return reinterpret_cast<T*>(static_cast<uintptr_t>(id)); }
+// Channel numbers name one play: the mixer channel and the serial of the play started on it.
+int NewPlay(int index);
+// The mixer channel of a play that still holds it; false for an unknown or superseded play.
+bool FindPlay(int channel, int& index);
 
-Sample* FindSample(FSOUND_SAMPLE* handle);
-Song* FindSong(FMUSIC_MODULE* handle);
-
-// The song hook: stop rendering whatever song plays now (returns once the audio thread has let go).
-void UnhookSong();
-void FreeAllSongs();
+// The music hook renders `id` with render/user from now on (0 and nullptr for nothing). Returns once
+// the audio thread has let go of the previous song.
+void HookSong(uint32_t id, void (*render)(void*, Uint8*, int), void* user);
 
 }  // namespace fsound

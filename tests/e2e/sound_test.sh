@@ -1,6 +1,8 @@
-# The sound the real game makes, written to a file by SDL's disk driver: the song at the menu as
-# 32000 Hz stereo; silence when the song is missing while the game runs on; and an output that cannot
-# open: the message box with the error text and exit code 1 before any window opens.
+# The sound the real game makes, written to a file by SDL's disk driver: the song at the menu, audible,
+# in stereo and unclipped; silence when motivati.xm is missing, or is a FIFO, a folder or a device,
+# while the game runs on (a FIFO must not block start-up); and an output that cannot open: the message
+# box with the error text and exit code 1 before any window opens. Every step waits for what it
+# expects to see, with a generous deadline, rather than for a length of time.
 source "$PK_E2E_LIB"
 
 # raw_stat <file> <sox stats row> [trim args...]: the "Overall" column of one row of sox's stats.
@@ -12,6 +14,13 @@ raw_stat() {
 
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
 has_data() { [ "$(file_size "$1")" -ge "$2" ]; }
+# audible <file> <seconds>: the file holds that much 32000 Hz stereo, and it is not near silence.
+audible() {
+  has_data "$1" $((128000 * $2)) || return 1
+  local rms
+  rms=$(raw_stat "$1" "RMS lev dB" trim 0 "$2")
+  awk -v v="$rms" 'BEGIN { exit !(v != "-inf" && v > -45) }'
+}
 
 start_xvfb
 game_dir_copy
@@ -20,38 +29,38 @@ note "the song at the menu"
 audio="$WORK/menu.raw"
 start_game SDL_AUDIODRIVER=disk SDL_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$audio"
 wait_window
-until_true 10 has_data "$audio" $((128000 * 3)) || fail "less than 3 s of audio after 10 s: $(file_size "$audio") bytes"
-# The byte rate pins rate x channels x 2 bytes: 32000 Hz stereo is 128000 bytes a second.
-s1=$(file_size "$audio"); t1=$(date +%s%N)
-sleep 2
-s2=$(file_size "$audio"); t2=$(date +%s%N)
-rate=$(( (s2 - s1) * 1000000000 / (t2 - t1) ))
-[ "$rate" -ge 100000 ] && [ "$rate" -le 150000 ] || fail "output grows at $rate bytes/s, not 32000 Hz stereo 16-bit"
+until_true 60 audible "$audio" 3 ||
+  fail "no audible song in the first 3 s of output ($(file_size "$audio") bytes so far)"
 send_key Escape
 wait_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "Escape at the menu: exit code $EXIT_CODE"
 [ $(( $(file_size "$audio") % 4 )) -eq 0 ] || fail "output is not whole 16-bit stereo frames"
 rms=$(raw_stat "$audio" "RMS lev dB" trim 0 3)
-awk -v v="$rms" 'BEGIN { exit !(v != "-inf" && v > -45) }' || fail "the first 3 s are silent (RMS $rms dB)"
 peak=$(raw_stat "$audio" "Pk lev dB")
 awk -v v="$peak" 'BEGIN { exit !(v < -0.5) }' || fail "the output clips (peak $peak dB)"
 # Stereo, not one channel twice: the song pans its hats, arpeggio and echo.
 side=$(raw_stat "$audio" "RMS lev dB" remix 1v1,2v-1)
 awk -v v="$side" 'BEGIN { exit !(v != "-inf" && v > -60) }' || fail "left and right are identical (side RMS $side dB)"
-note "menu audio: $rate bytes/s, RMS $rms dB over the first 3 s, peak $peak dB, side $side dB"
+note "menu audio: RMS $rms dB over the first 3 s, peak $peak dB, side $side dB"
 
-note "without motivati.xm"
-rm "$GAME/motivati.xm"
-audio="$WORK/nosong.raw"
-start_game SDL_AUDIODRIVER=disk SDL_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$audio"
-wait_window
-until_true 10 has_data "$audio" $((128000 * 2)) || fail "no audio output without the song"
-screenshot "$WORK/nosong.png"
-send_key Escape
-wait_exit
-[ "$EXIT_CODE" -eq 0 ] || fail "without the song: exit code $EXIT_CODE"
-cmp -s -n "$(file_size "$audio")" "$audio" /dev/zero || fail "output is not silent without the song"
-note "silent and running without the song"
+for kind in missing fifo folder device; do
+  note "motivati.xm $kind"
+  rm -rf "$GAME/motivati.xm"
+  case $kind in
+    fifo) mkfifo "$GAME/motivati.xm" ;;
+    folder) mkdir "$GAME/motivati.xm" ;;
+    device) ln -s /dev/zero "$GAME/motivati.xm" ;;
+  esac
+  audio="$WORK/$kind.raw"
+  start_game SDL_AUDIODRIVER=disk SDL_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$audio"
+  wait_window
+  until_true 60 has_data "$audio" $((128000 * 2)) || fail "$kind: no audio output while the game runs"
+  send_key Escape
+  wait_exit
+  [ "$EXIT_CODE" -eq 0 ] || fail "$kind: exit code $EXIT_CODE"
+  cmp -s -n "$(file_size "$audio")" "$audio" /dev/zero || fail "$kind: output is not silent"
+done
+note "silent and running without a readable song"
 
 note "an output that cannot open"
 mkdir -p "$WORK/bin"

@@ -91,7 +91,7 @@ TEST_F(SongFile, TheEffectsLoadAtTheirLengthsAndStandOutOverTheSong)
         capture.Start();
         int channel = FSOUND_PlaySound(FSOUND_FREE, s);
         ASSERT_GE(channel, 0);
-        capture.Sleep(seconds + 0.1);
+        ASSERT_TRUE(capture.Sleep(seconds + 0.1));
         auto span = capture.Span(0, 300);
         ASSERT_GE(span.first, 0) << "not heard";
         // The effect's own loudest 50 ms against the song's level; and effect plus song peak
@@ -114,7 +114,7 @@ TEST_F(SongFile, TheGameStartsTheSongAudiblyThroughItsOwnCalls)
     ASSERT_NE(bgmusic, nullptr);
     capture.Start();
     PlaySong();
-    capture.Sleep(1.0);
+    ASSERT_TRUE(capture.Sleep(1.0));
     EXPECT_GT(capture.Rms(kRate / 2, kRate / 2), 300);
     capture.Stop();
     DestroySound();

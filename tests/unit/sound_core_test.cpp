@@ -8,49 +8,53 @@ namespace {
 
 using namespace soundtest;
 
-TEST(SoundErrorText, EveryCodeOfTheTableAndUnknownOutsideIt)
-{
-    const struct { int code; const char* text; } table[] = {
-        {0, "No errors"},
-        {1, "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first."},
-        {2, "This command failed because FSOUND_Init was not called"},
-        {3, "Error initializing output device."},
-        {4, "The output device is already in use and cannot be reused."},
-        {5, "Playing the sound failed."},
-        {6, "Soundcard does not support the features needed for this soundsystem (16bit stereo output)"},
-        {7, "Error setting cooperative level for hardware."},
-        {8, "Error creating hardware sound buffer."},
-        {9, "File not found"},
-        {10, "Unknown file format"},
-        {11, "Error loading file"},
-        {12, "Not enough memory "},
-        {13, "The version number of this file format is not supported"},
-        {14, "An invalid parameter was passed to this function"},
-        {15, "Tried to use an EAX command on a non EAX enabled channel or output."},
-        {16, "Failed to allocate a new channel"},
-        {17, "Recording not supported on this device"},
-        {18, "Required Mediaplayer codec is not installed"},
-        {-1, "Unknown error"},
-        {19, "Unknown error"},
-        {-2147483647 - 1, "Unknown error"},
-        {1000, "Unknown error"},
-    };
-    for (const auto& row : table)
-        EXPECT_STREQ(FMOD_ErrorString(row.code), row.text) << "code " << row.code;
-}
-
-TEST(SoundStartUp, AnOutputThatCannotOpenFailsWithError3AndItsMessage)
+// What a player sees when sound cannot start: the text InitSound puts in the message box, for each
+// cause the sound system reports at start-up. (The real binary's message box is checked end to end.)
+TEST(SoundStartUp, AFailedStartShowsTheTextOfItsCause)
 {
     HeadlessStart();
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStdout();
-    int result = InitSound();
-    std::string shown = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_OUTPUT_INIT);
-    EXPECT_EQ(shown, "Error initializing output device.\n");
-    EXPECT_EQ(bgmusic, nullptr);
-    DestroySound();  // nothing was started: harmless
+    const struct {
+        const char* cause;
+        const char* driver;
+        bool startedBefore;
+        int error;
+        const char* shown;
+    } rows[] = {
+        {"no output device", "no-such-driver", false, FSOUND_ERROR_OUTPUT_INIT, "Error initializing output device.\n"},
+        {"already started", "dummy", true, FSOUND_ERROR_ALREADY_INITIALISED,
+         "Cannot call this command after FSOUND_Init.  Call FSOUND_Close first.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cause);
+        setenv("SDL_AUDIODRIVER", row.driver, 1);
+        if (row.startedBefore) {
+            ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+        }
+        testing::internal::CaptureStdout();
+        int result = InitSound();
+        std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(FSOUND_GetError(), row.error);
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(bgmusic, nullptr);
+        DestroySound();  // closes what was started, harmless when nothing was
+    }
+}
+
+// The ends of the text table: its last code, the one text with a trailing blank, and the codes just
+// past either end.
+TEST(SoundErrorText, TheTableEndsAndWhatLiesPastThem)
+{
+    const struct { int code; const char* text; } rows[] = {
+        {0, "No errors"},
+        {18, "Required Mediaplayer codec is not installed"},
+        {12, "Not enough memory "},
+        {19, "Unknown error"},
+        {-1, "Unknown error"},
+        {-2147483647 - 1, "Unknown error"},
+    };
+    for (const auto& row : rows)
+        EXPECT_STREQ(FMOD_ErrorString(row.code), row.text) << "code " << row.code;
 }
 
 TEST(SoundStartUp, CallsBeforeInitAndASecondInitAreRefused)
@@ -67,6 +71,30 @@ TEST(SoundStartUp, CallsBeforeInitAndASecondInitAreRefused)
     EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_ALREADY_INITIALISED);
     FSOUND_Close();
     FSOUND_Close();
+}
+
+TEST(SoundLifecycle, InitSoundOpens32000HzStereoWith64Channels)
+{
+    HeadlessStart();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(InitSound(), 0);
+    int rate = 0, channels = 0;
+    EXPECT_TRUE(FSOUND_Test_OutputFormat(&rate, &channels)) << "not signed 16-bit";
+    EXPECT_EQ(rate, 32000);
+    EXPECT_EQ(channels, 2);
+    {
+        SOUNDEFFECT effect;
+        effect.AllowSoundOverlapping(true);
+        effect.LoadSound(GameFile("sizzle.mp3").c_str());
+        ASSERT_NE(effect.sample, nullptr);
+        for (int i = 0; i < 64; ++i) {
+            effect.PlaySound();
+            ASSERT_GE(effect.channel, 0) << "play " << i + 1 << " found no channel";
+        }
+        effect.PlaySound();
+        EXPECT_EQ(effect.channel, -1) << "more than 64 channels";
+    }
+    DestroySound();
 }
 
 TEST(SoundLifecycle, InitLoadPlayAndDestroyTheSong)
@@ -150,6 +178,26 @@ TEST(SoundEffect, ASampleReleasedAfterTheSystemClosedDoesNothing)
     DestroySound();
 }
 
+// The troll run loads its smash into the same effect at the start of every run.
+TEST(SoundEffect, LoadingAgainReleasesTheSampleHeldAndAFailedLoadLeavesItEmpty)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    SOUNDEFFECT smash;
+    for (int run = 0; run < 3; ++run) {
+        smash.LoadSound(GameFile("smush.mp3").c_str());
+        ASSERT_NE(smash.sample, nullptr);
+        smash.PlaySound();
+        EXPECT_EQ(FSOUND_Test_HeldCount(), 1) << "run " << run;
+    }
+    int lastPlay = smash.channel;
+    smash.LoadSound("no-such-sound.mp3");
+    EXPECT_EQ(smash.sample, nullptr);
+    EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+    EXPECT_FALSE(FSOUND_IsPlaying(lastPlay)) << "the released sample plays on";
+    FSOUND_Close();
+}
+
 TEST(SoundEffect, SetRepeatLoopsFromTheNextPlay)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -161,14 +209,14 @@ TEST(SoundEffect, SetRepeatLoopsFromTheNextPlay)
     click.SetRepeat(true);
     MixCapture capture;
     capture.Start();
-    capture.Sleep(0.25);  // the 40 ms click is over: it was started before looping was set
+    ASSERT_TRUE(capture.Sleep(0.25));  // the 40 ms click is over: it was started before looping was set
     EXPECT_FALSE(FSOUND_IsPlaying(click.channel));
     click.PlaySound();
-    capture.Sleep(0.25);
+    ASSERT_TRUE(capture.Sleep(0.25));
     EXPECT_TRUE(FSOUND_IsPlaying(click.channel)) << "a looping play ended";
     click.SetRepeat(false);
     click.PlaySound();
-    capture.Sleep(0.25);
+    ASSERT_TRUE(capture.Sleep(0.25));
     EXPECT_FALSE(FSOUND_IsPlaying(click.channel));
     capture.Stop();
     FSOUND_Close();

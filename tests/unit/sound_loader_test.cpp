@@ -83,6 +83,12 @@ TEST_F(LoaderTest, BadInputGivesNoHandleAndTheErrorCode)
         {"missing.xm", Loader::Song, nullptr, FSOUND_ERROR_FILE_NOT_FOUND},
         {"folder.mp3", Loader::Sample, [](const std::string& p) { mkdir(p.c_str(), 0755); }, FSOUND_ERROR_FILE_NOT_FOUND},
         {"folder.xm", Loader::Song, [](const std::string& p) { mkdir(p.c_str(), 0755); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        // No writer ever comes: opening these for reading the usual way would block for ever.
+        {"fifo.mp3", Loader::Sample, [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"fifo.xm", Loader::Song, [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        // Endless zeros: read whole, they would never end.
+        {"zero.mp3", Loader::Sample, [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, FSOUND_ERROR_FILE_NOT_FOUND},
+        {"zero.xm", Loader::Song, [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }, FSOUND_ERROR_FILE_NOT_FOUND},
         {"empty.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, {}); }, FSOUND_ERROR_FILE_FORMAT},
         {"empty.xm", Loader::Song, [](const std::string& p) { Bytes(p, {}); }, FSOUND_ERROR_FILE_FORMAT},
         {"truncated.mp3", Loader::Sample, [](const std::string& p) { Bytes(p, Cut(*mp3, 0.5)); }, FSOUND_ERROR_FILE_BAD},
@@ -101,6 +107,7 @@ TEST_F(LoaderTest, BadInputGivesNoHandleAndTheErrorCode)
         {"huge.mp3", Loader::Sample, [](const std::string& p) { Sparse(p, FSOUND_MAX_SAMPLE_FILE_BYTES + 1); }, FSOUND_ERROR_MEMORY},
         {"huge.xm", Loader::Song, [](const std::string& p) { Sparse(p, FSOUND_MAX_SONG_FILE_BYTES + 1); }, FSOUND_ERROR_MEMORY},
     };
+    alarm(60);  // a loader blocked on a FIFO or a device ends the program here instead of hanging it
     for (const BadFile& row : table) {
         SCOPED_TRACE(row.name);
         std::string path = *dir + "/" + row.name;
@@ -113,6 +120,7 @@ TEST_F(LoaderTest, BadInputGivesNoHandleAndTheErrorCode)
         EXPECT_EQ(FSOUND_GetError(), row.error);
         EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
     }
+    alarm(0);
 }
 
 TEST_F(LoaderTest, ArgumentsOtherThanTheGamesAreRefused)

@@ -54,11 +54,11 @@ TEST_F(MixerTest, OutputIs32000HzStereoAndAPlayIsHeardWithinOneBuffer)
     effect.LoadSound(tone22.c_str());
     ASSERT_TRUE(effect.sample);
     capture.Start();
-    capture.Sleep(0.1);
+    ASSERT_TRUE(capture.Sleep(0.1));
     ASSERT_EQ(capture.Peak(0, capture.Frames()), 0) << "silence before the play";
     long mark = capture.Frames();
     effect.PlaySound();
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     auto span = capture.Span(0, 1000);
     ASSERT_GE(span.first, 0) << "the play never reached the mix";
     // The play lands in the next buffer the mixer fills: at most one 512-frame buffer after the
@@ -76,14 +76,14 @@ TEST_F(MixerTest, ExclusiveEffectPlayedTwiceRestarts)
     effect.PlaySound();
     int first = effect.channel;
     ASSERT_TRUE(FSOUND_IsPlaying(first));
-    capture.Sleep(0.3);
+    ASSERT_TRUE(capture.Sleep(0.3));
 
     long secondMark = capture.Frames();
     effect.PlaySound();
     EXPECT_FALSE(FSOUND_IsPlaying(first)) << "the first play goes on under the second";
     EXPECT_TRUE(FSOUND_IsPlaying(effect.channel));
     EXPECT_EQ(FSOUND_Test_PlayingChannels(), 1);
-    capture.Sleep(0.3);
+    ASSERT_TRUE(capture.Sleep(0.3));
 
     double one = Level(firstMark), restarted = Level(secondMark);
     ASSERT_GT(one, 1000);
@@ -100,7 +100,7 @@ TEST_F(MixerTest, OverlappingEffectSoundsTwiceAndStopSoundStopsOnlyTheLatest)
     long oneMark = capture.Frames();
     effect.PlaySound();
     int first = effect.channel;
-    capture.Sleep(0.3);
+    ASSERT_TRUE(capture.Sleep(0.3));
 
     long twoMark = capture.Frames();
     effect.PlaySound();
@@ -109,14 +109,14 @@ TEST_F(MixerTest, OverlappingEffectSoundsTwiceAndStopSoundStopsOnlyTheLatest)
     EXPECT_TRUE(FSOUND_IsPlaying(second));
     EXPECT_NE(FSOUND_Test_ChannelIndex(first), FSOUND_Test_ChannelIndex(second));
     EXPECT_EQ(FSOUND_Test_PlayingChannels(), 2);
-    capture.Sleep(0.3);
+    ASSERT_TRUE(capture.Sleep(0.3));
 
     long stopMark = capture.Frames();
     effect.StopSound();
     EXPECT_TRUE(FSOUND_IsPlaying(first)) << "StopSound cut the earlier play";
     EXPECT_FALSE(FSOUND_IsPlaying(second));
     EXPECT_EQ(FSOUND_Test_PlayingChannels(), 1);
-    capture.Sleep(0.3);
+    ASSERT_TRUE(capture.Sleep(0.3));
 
     // Uncorrelated noise: two plays sum to about 1.41 times the level of one.
     double one = Level(oneMark), two = Level(twoMark), afterStop = Level(stopMark);
@@ -171,7 +171,7 @@ TEST_F(MixerTest, FreeingAPlayingSampleStopsItsChannel)
     capture.Start();
     int channel = FSOUND_PlaySound(FSOUND_FREE, sample);
     ASSERT_TRUE(FSOUND_IsPlaying(channel));
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     ASSERT_GT(capture.Rms(capture.Frames() - 3200, 3200), 1000);
 
     FSOUND_Sample_Free(sample);
@@ -179,7 +179,7 @@ TEST_F(MixerTest, FreeingAPlayingSampleStopsItsChannel)
     EXPECT_FALSE(FSOUND_IsPlaying(channel));
     EXPECT_EQ(FSOUND_Test_PlayingChannels(), 0);
     EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     EXPECT_EQ(capture.Peak(mark + 1024, 4000), 0) << "the freed sample is still heard";
 
     EXPECT_EQ(FSOUND_PlaySound(FSOUND_FREE, sample), -1);
@@ -196,7 +196,7 @@ TEST_F(MixerTest, AnOldChannelNumberDoesNotReachALaterSoundOnTheSameChannel)
     capture.Start();
     blip.PlaySound();
     int old = blip.channel;
-    capture.Sleep(0.3);  // the 0.1 s blip is over
+    ASSERT_TRUE(capture.Sleep(0.3));  // the 0.1 s blip is over
     ASSERT_FALSE(FSOUND_IsPlaying(old));
 
     int oldIndex = FSOUND_Test_ChannelIndex(old);
@@ -218,9 +218,9 @@ TEST_F(MixerTest, Mp3sAt22050And48000HzLastTheirTrueDurationAtTheirPitch)
         ASSERT_TRUE(sample);
         EXPECT_NEAR(FSOUND_Test_SampleFrames(sample), 16000, 32);
         capture.Start();
-        capture.Sleep(0.05);
+        ASSERT_TRUE(capture.Sleep(0.05));
         FSOUND_PlaySound(FSOUND_FREE, sample);
-        capture.Sleep(0.8);
+        ASSERT_TRUE(capture.Sleep(0.8));
         EXPECT_EQ(FSOUND_Test_PlayingChannels(), 0);
 
         auto span = capture.Span(0, 8000);  // a quarter of full scale: inside the tone's 0.5
@@ -247,7 +247,7 @@ TEST_F(MixerTest, TheSongIsHeardAndKeepsPlayingPastItsEnd)
 
     capture.Start();
     ASSERT_TRUE(FMUSIC_PlaySong(mod));
-    capture.Sleep(length * 2.5);
+    ASSERT_TRUE(capture.Sleep(length * 2.5));
     long end = capture.Frames();
     EXPECT_GT(capture.Rms(kRate / 10, kRate / 2), 300) << "silent at the start";
     EXPECT_GT(capture.Rms(end - kRate / 2, kRate / 2), 300) << "silent after the song's end";
@@ -255,15 +255,15 @@ TEST_F(MixerTest, TheSongIsHeardAndKeepsPlayingPastItsEnd)
 
     ASSERT_TRUE(FMUSIC_StopSong(mod));
     long mark = capture.Frames();
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     EXPECT_EQ(capture.Peak(mark + 1024, 3000), 0) << "heard after StopSong";
 
     // Freed while it plays: unhooked first, then gone.
     ASSERT_TRUE(FMUSIC_PlaySong(mod));
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     ASSERT_TRUE(FMUSIC_FreeSong(mod));
     mark = capture.Frames();
-    capture.Sleep(0.2);
+    ASSERT_TRUE(capture.Sleep(0.2));
     EXPECT_EQ(capture.Peak(mark + 1024, 3000), 0);
     EXPECT_FALSE(FMUSIC_PlaySong(mod));
     EXPECT_EQ(FSOUND_Test_HeldCount(), 0);

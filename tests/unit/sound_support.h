@@ -114,21 +114,27 @@ inline std::string MakeSong(const std::string& dir, const std::string& name, con
 }
 
 // Everything the mixer produced since Start(), frame by frame (interleaved stereo).
+//
+// Lock order: the audio thread calls Tap while holding SDL's audio lock, and Tap takes `mutex`. So
+// nothing here may take the audio lock (FSOUND_Test_SetTap does) while holding `mutex`.
 class MixCapture {
 public:
     void Start()
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        samples.clear();
-        frames = 0;
+        Stop();  // once this returns the audio thread is out of Tap and will not enter it again
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            samples.clear();
+            frames = 0;
+        }
         FSOUND_Test_SetTap(&MixCapture::Tap, this);
     }
     void Stop() { FSOUND_Test_SetTap(nullptr, nullptr); }
     ~MixCapture() { Stop(); }
 
     long Frames() const { return frames.load(); }
-    // Waits (real time) until `count` more frames than `from` were mixed; false after a deadline.
-    bool WaitUntil(long frame, double timeoutSeconds = 10.0)
+    // Waits (real time) until `frame` frames were mixed since Start(); false after a deadline.
+    [[nodiscard]] bool WaitUntil(long frame, double timeoutSeconds = 10.0)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
         while (frames.load() < frame) {
@@ -138,8 +144,9 @@ public:
         }
         return true;
     }
-    bool WaitFrames(long count) { return WaitUntil(Frames() + count); }
-    void Sleep(double seconds) { WaitFrames(long(seconds * kRate)); }
+    [[nodiscard]] bool WaitFrames(long count) { return WaitUntil(Frames() + count); }
+    // Lets `seconds` of mixing pass; false when the mixer stopped delivering.
+    [[nodiscard]] bool Sleep(double seconds) { return WaitFrames(long(seconds * kRate)); }
 
     // Frames [from, from + count) as left/right pairs.
     std::vector<short> Range(long from, long count)
