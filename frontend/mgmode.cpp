@@ -26,6 +26,11 @@ void MiniGameMode(int kind)
 {
     KILLMARIO killMario;
     STOPDISK stopDisk;
+    MiniGameMode(kind, killMario, stopDisk);
+}
+
+void MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk)
+{
     int level = 1;
     int stage = 1;
     bool won = true;

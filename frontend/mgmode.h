@@ -2,7 +2,12 @@
 // until one is lost, then the number of stages played.
 #pragma once
 
+class KILLMARIO;
+class STOPDISK;
+
 void MiniGameMode(int kind);
+// The same stages played on two games that live for the whole visit, constructed by the caller.
+void MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk);
 // "STAGE %d" for about one second; reads no button.
 void DisplayStage(int stage);
 // "TOTAL STAGES: %d" until a new press of the action button or Escape.
