@@ -1,6 +1,10 @@
 // Sound costs: rendering a second of the song at the game's 32000 Hz (reported as a multiple of real
-// time), and loading the four effects (read, check, decode, convert to the output format).
+// time), loading the four effects (read, check, decode, convert to the output format), and the peak
+// memory of loading a long MP3.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -65,5 +69,71 @@ void BM_LoadFourEffects(benchmark::State& state)
     FSOUND_Close();
 }
 BENCHMARK(BM_LoadFourEffects)->Unit(benchmark::kMillisecond);
+
+// 1000 s of 8 kHz mono at 8 kbit/s: a 1 MB file that decodes to 128 MB of 32000 Hz stereo, made once
+// with sox and lame; empty when they fail.
+const std::string& LongMp3()
+{
+    static const std::string path = [] {
+        char dir[] = "/tmp/pk-sound-bench-XXXXXX";
+        if (!mkdtemp(dir))
+            return std::string();
+        std::string d = dir, wav = d + "/long.wav", mp3 = d + "/long.mp3";
+        std::string cmd = "sox -n -r 8000 -c 1 -b 16 '" + wav + "' synth 1000 sine 440 vol 0.5 && lame --quiet -b 8 "
+                          "--resample 8 -m m '" + wav + "' '" + mp3 + "' && rm '" + wav + "'";
+        return std::system(cmd.c_str()) == 0 ? mp3 : std::string();
+    }();
+    return path;
+}
+
+// Each iteration loads the long MP3 in a child process, which reports its peak resident size before
+// and after the load (the child starts with the benchmark's own pages).
+void BM_LoadLongMp3PeakMemory(benchmark::State& state)
+{
+    const std::string& mp3 = LongMp3();
+    if (mp3.empty()) {
+        state.SkipWithError("cannot make the long MP3 (sox, lame)");
+        return;
+    }
+    long report[3] = {0, 0, 0};  // peak KB before, peak KB after, decoded frames
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            long r[3] = {0, 0, -1};
+            struct rusage ru;
+            if (FSOUND_Init(32000, 64, 0)) {
+                getrusage(RUSAGE_SELF, &ru);
+                r[0] = ru.ru_maxrss;
+                FSOUND_SAMPLE* s = FSOUND_Sample_Load(FSOUND_UNMANAGED, mp3.c_str(), 0x2131, 0, 0);
+                getrusage(RUSAGE_SELF, &ru);
+                r[1] = ru.ru_maxrss;
+                r[2] = FSOUND_Test_SampleFrames(s);
+                FSOUND_Close();
+            }
+            _exit(write(fds[1], r, sizeof r) == sizeof r ? 0 : 1);
+        }
+        close(fds[1]);
+        bool ok = pid > 0 && read(fds[0], report, sizeof report) == sizeof report;
+        close(fds[0]);
+        int status = 0;
+        if (pid > 0)
+            waitpid(pid, &status, 0);
+        if (!ok || report[2] <= 0) {
+            state.SkipWithError("the long MP3 did not load");
+            return;
+        }
+    }
+    state.counters["peak_MB"] = double(report[1]) / 1024;
+    state.counters["added_MB"] = double(report[1] - report[0]) / 1024;
+    state.counters["decoded_MB"] = double(report[2]) * 4 / (1024 * 1024);
+}
+BENCHMARK(BM_LoadLongMp3PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
