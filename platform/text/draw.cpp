@@ -1,5 +1,11 @@
 // Text drawing from the glyph cache onto Allegro bitmaps: direct row access for 32-bit memory bitmaps,
 // getpixel/putpixel for any other target. Every write is clipped to the clip rectangle and the bitmap.
+//
+// A pixel in the target's mask colour (magenta) is "no background": the strip it belongs to is copied
+// without its magenta pixels, so an anti-aliased edge blended toward magenta would reach the screen as a
+// pink fringe. There the glyph is thresholded instead, as plain text is: the text colour where coverage
+// is at least half, magenta left elsewhere. Only the text colour and the scene under the strip show, and
+// the text keeps its weight (darkening the edge instead would draw a dark outline over the light sky).
 #include <allegro.h>
 
 #include <algorithm>
@@ -50,15 +56,18 @@ inline uint32_t Blend32(uint32_t d, uint32_t c, uint32_t a)
     return rb | ag;
 }
 
-// Blends colour c over n pixels with the given coverages. With SSE2, four pixels at a time in 16-bit
-// lanes, by the same arithmetic as Blend32, so both give identical pixels.
-void BlendRow32(uint32_t* dst, const uint8_t* coverage, int n, uint32_t c)
+// Blends colour c over n pixels with the given coverages; pixels equal to `mask` are thresholded at
+// kPlainThreshold instead. With SSE2, four pixels at a time in 16-bit lanes, by the same arithmetic as
+// Blend32, so both give identical pixels.
+void BlendRow32(uint32_t* dst, const uint8_t* coverage, int n, uint32_t c, uint32_t mask)
 {
+    static_assert(pktext::kPlainThreshold == 128, "the SSE2 threshold reads the coverage's top bit");
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set1_epi32(static_cast<int>(c));
     const __m128i colour16 = _mm_unpacklo_epi8(colour, zero);
+    const __m128i maskColour = _mm_set1_epi32(static_cast<int>(mask));
     const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
     auto mix = [&](__m128i d, __m128i a) {
         __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, a)), _mm_mullo_epi16(colour16, a));
@@ -81,13 +90,22 @@ void BlendRow32(uint32_t* dst, const uint8_t* coverage, int n, uint32_t c)
         const __m128i d = _mm_loadu_si128(p);
         const __m128i lo = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
         const __m128i hi = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
-        _mm_storeu_si128(p, _mm_packus_epi16(lo, hi));
+        __m128i out = _mm_packus_epi16(lo, hi);
+        const __m128i onMask = _mm_cmpeq_epi32(d, maskColour);
+        if (_mm_movemask_epi8(onMask) != 0) {
+            const __m128i ink = _mm_cmplt_epi8(a, zero);  // coverage >= 128, in all four bytes
+            const __m128i thresholded = _mm_or_si128(_mm_and_si128(ink, colour), _mm_andnot_si128(ink, d));
+            out = _mm_or_si128(_mm_and_si128(onMask, thresholded), _mm_andnot_si128(onMask, out));
+        }
+        _mm_storeu_si128(p, out);
     }
 #endif
     for (; i < n; ++i) {
         const uint32_t a = coverage[i];
         if (a == 255)
             dst[i] = c;
+        else if (dst[i] == mask)
+            dst[i] = a >= static_cast<uint32_t>(pktext::kPlainThreshold) ? c : mask;
         else if (a != 0)
             dst[i] = Blend32(dst[i], c, a);
     }
@@ -101,10 +119,11 @@ struct Target {
     Rect area;
     bool fast;
     int depth;
+    int mask;
 
     explicit Target(BITMAP* b)
         : bmp(b), area(WritableArea(b)), fast(is_memory_bitmap(b) && bitmap_color_depth(b) == 32),
-          depth(bitmap_color_depth(b))
+          depth(bitmap_color_depth(b)), mask(bitmap_mask_color(b))
     {
     }
 
@@ -124,6 +143,11 @@ struct Target {
     void BlendPixel(int x, int y, int colour, int a) const
     {
         const int d = getpixel(bmp, x, y);
+        if (d == mask) {
+            if (a >= pktext::kPlainThreshold)
+                putpixel(bmp, x, y, colour);
+            return;
+        }
         const int r = BlendChannel(getr_depth(depth, d), getr_depth(depth, colour), a);
         const int g = BlendChannel(getg_depth(depth, d), getg_depth(depth, colour), a);
         const int b = BlendChannel(getb_depth(depth, d), getb_depth(depth, colour), a);
@@ -166,7 +190,8 @@ void DrawGlyph(const Target& t, const Glyph& g, long long gx, long long gy, int 
     for (int row = r0; row < r1; ++row) {
         const uint8_t* cov = &g.coverage[static_cast<size_t>(row) * g.width];
         if (t.fast) {
-            BlendRow32(t.Row(y + row) + x + c0, cov + c0, c1 - c0, static_cast<uint32_t>(colour));
+            BlendRow32(t.Row(y + row) + x + c0, cov + c0, c1 - c0, static_cast<uint32_t>(colour),
+                       static_cast<uint32_t>(t.mask));
             continue;
         }
         for (int col = c0; col < c1; ++col) {
