@@ -5,3 +5,6 @@ target_link_libraries(pk_minigame_robot PUBLIC pk_core)
 
 pk_gtest(minigame_contract_test SOURCES screens/minigame_contract_test.cpp LIBS pk_minigames LABELS screens)
 pk_gtest(stopdisk_test SOURCES screens/stopdisk_test.cpp LIBS pk_minigames LABELS screens)
+pk_gtest(killmario_test SOURCES screens/killmario_test.cpp LIBS pk_minigames LABELS screens)
+pk_gtest(minigame_robot_test SOURCES screens/minigame_robot_test.cpp LIBS pk_minigames pk_minigame_robot
+         LABELS screens)
