@@ -1,13 +1,122 @@
 // The run's world: the hill functions, the pre-rendered sky and hill, the far hills and the clouds.
+// The hill is one cosine period of 2 screen widths; everything standing on the ground asks the two
+// hill functions here for its height and tilt, so they are the single definition of the ground.
 #include "trollrun/trollrun.h"
 
-int CalculateYFromSineHill(int) { return 400; }
-double CalculateTangentAngleForX(int) { return 0.0; }
+#include <cmath>
+#include <cstdlib>
 
-void TROLLRUN::DrawSkyInMemory(int, int, int, int, int, int) {}
-void TROLLRUN::DrawSineHillsInMemory() {}
-void TROLLRUN::DrawSky() {}
-void TROLLRUN::DrawSineHill(unsigned) {}
-void TROLLRUN::DrawHillBG() {}
-int TROLLRUN::GenerateCloudY() { return 0; }
-void TROLLRUN::DrawClouds() {}
+#include "core/graphics.h"
+
+namespace {
+const double kTwoPi = 6.283185307179586;
+const double kHalfPi = 1.5707963267948966;
+const int kHillMiddle = 400;     // screen y the hill swings around
+const int kHillAmplitude = 60;   // pixels above and below it
+const double kTiltAmplitude = 9; // rotation units at the middle of a slope
+
+int HillPeriod() { return 2 * SCREEN_W; }
+
+// A bitmap made for the run; one still held from an aborted run is released first.
+void Recreate(BITMAP*& bmp, int w, int h)
+{
+    if (bmp)
+        destroy_bitmap(bmp);
+    bmp = create_bitmap(w, h);
+}
+}  // namespace
+
+int CalculateYFromSineHill(int x)
+{
+    const double angle = x * (kTwoPi / HillPeriod()) - kHalfPi;
+    const int h = static_cast<int>(kHillAmplitude * std::sin(angle));  // toward zero
+    return kHillMiddle - h;
+}
+
+double CalculateTangentAngleForX(int x)
+{
+    const double angle = x * (kTwoPi / HillPeriod());
+    return -kTiltAmplitude * std::sin(angle);
+}
+
+void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
+{
+    const int w = SCREEN_W, h = SCREEN_H;
+    Recreate(skyBitmap, w, h);
+    if (!skyBitmap)
+        return;
+    for (int i = 0; i < h; ++i) {
+        const double t = static_cast<double>(i) / h;
+        const int red = r1 - static_cast<int>(t * (r1 - r2));
+        const int green = g1 - static_cast<int>(t * (g1 - g2));
+        const int blue = b1 - static_cast<int>(t * (b1 - b2));
+        hline(skyBitmap, 0, i, w - 1, makecol(red, green, blue));
+    }
+}
+
+void TROLLRUN::DrawSineHillsInMemory()
+{
+    const int w = HillPeriod(), h = SCREEN_H;
+    Recreate(hillBitmap, w, h);
+    if (!hillBitmap)
+        return;
+    clear_to_color(hillBitmap, makecol(255, 0, 255));
+    const int outline = makecol(0, 128, 0);
+    for (int x = 0; x < w; ++x) {
+        const int top = CalculateYFromSineHill(x);
+        for (int y = top; y < h; ++y)
+            putpixel(hillBitmap, x, y, y < top + 2 ? outline : makecol(0, 200 - y / 10, 0));
+    }
+}
+
+void TROLLRUN::DrawSky()
+{
+    if (skyBitmap)
+        blit(skyBitmap, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+// Rows above the crests hold only the mask colour, which a masked copy leaves out anyway: the copies
+// start at the crest row and put exactly the same pixels on the back buffer as whole-screen copies.
+void TROLLRUN::DrawSineHill(unsigned sourceX)
+{
+    if (!hillBitmap)
+        return;
+    const int w = SCREEN_W, h = SCREEN_H;
+    const int top = CalculateYFromSineHill(w);  // the crest, the highest row of ground
+    const int s = scroll.GetValueFloor();
+    if (s < 0) {
+        masked_blit(hillBitmap, back_buffer, sourceX, top, 0, top, w, h - top);
+        return;
+    }
+    const int c = s % hillBitmap->w;  // the same column as taking 1280 off while above 1279
+    masked_blit(hillBitmap, back_buffer, c, top, 0, top, w, h - top);
+    if (c > hillBitmap->w - w)
+        masked_blit(hillBitmap, back_buffer, 0, top, hillBitmap->w - c, top, w, h - top);
+}
+
+void TROLLRUN::DrawHillBG()
+{
+    const int w = hillBgSprite.GetWidth();
+    if (w <= 0)
+        return;  // no image: nothing to repeat
+    int start = -(scroll.GetValueFloor() / 2);
+    if (start > 0)
+        start = 0;
+    const int y = SCREEN_H - hillBgSprite.GetHeight();
+    for (int x = start % w; x < SCREEN_W; x += w)  // the leftmost copy that reaches the screen
+        hillBgSprite.DisplayMaskedXY(x, y);
+}
+
+int TROLLRUN::GenerateCloudY() { return rand() % 200; }
+
+void TROLLRUN::DrawClouds()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (cloudX[i].GetValueFloor() <= -200) {
+            cloudX[i].SetValue(640);
+            cloudY[i] = GenerateCloudY();
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        cloudSprite.DisplayMaskedXY(cloudX[i].GetValueFloor(), cloudY[i]);
+}
