@@ -8,3 +8,11 @@ pk_screens_gtest(run_screens_test SOURCES screens/run_screens_test.cpp LIBS pk_t
 pk_screens_gtest(interlude_test SOURCES screens/interlude_test.cpp LIBS pk_trollrun)
 pk_screens_gtest(mgmode_test SOURCES screens/mgmode_test.cpp LIBS pk_frontend)
 pk_screens_gtest(game_test SOURCES screens/game_test.cpp LIBS pk_frontend pk_trollrun pk_run_robot pk_minigame_robot)
+
+# The whole game on the real binary under Xvfb, with a player that reads the screen through a small
+# pixel counter of its own.
+find_package(X11 REQUIRED)
+add_executable(pk_game_peek e2e/game_peek.cpp)
+target_link_libraries(pk_game_peek PRIVATE X11::X11)
+pk_e2e(e2e_game e2e/game_test.sh)
+set_property(TEST e2e_game APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_FILE:pk_game_peek>")

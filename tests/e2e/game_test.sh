@@ -1,0 +1,104 @@
+# A whole game on the real binary with real key events: NEW GAME, the intro, a run played by a player
+# that watches the screen and strikes at peasants in front of the troll until the first checkpoint,
+# the "MINIGAME!" interlude, the minigame left to run out, Escape, the game-over fade and the results,
+# back to the menu, QUIT with exit code 0. Screenshots of every screen are kept in $PK_TEST_TMP.
+source "$PK_E2E_LIB"
+: "${PK_GAME_PEEK:?PK_GAME_PEEK must point at the pixel counter}"
+
+peek() { "$PK_GAME_PEEK" "$@"; }
+# shows <n> X Y W H R G B: more than n pixels of the colour in the region now (for until_true).
+shows() { local n=$1; shift; [ "$(peek "$@")" -gt "$n" ]; }
+now_ms() { date +%s%3N; }
+keep() { cp "$WORK/$1" "$PK_TEST_TMP/game-$1"; }
+# mean_brightness <png> <WxH+X+Y>: the region's mean over all channels, 0 to 1000.
+mean_brightness() { convert "$1" -crop "$2" +repage -format "%[fx:int(1000*mean)]" info:; }
+
+# Colours the game draws exactly (no blending): the peasants' shirts, the banner's red, the count's
+# and the texts' white.
+SHIRT="196 58 58"
+RED="255 0 0"
+WHITE="255 255 255"
+NOGOOD="0 0 100"
+
+start_xvfb
+game_dir_copy
+start_game
+wait_window
+screenshot "$WORK/menu.png"
+
+send_key space  # NEW GAME
+until_true 10 shows 200 0 10 640 36 $WHITE || fail "no intro after NEW GAME"
+sleep 0.3
+screenshot "$WORK/intro.png"; keep intro.png
+[ "$(pixel "$WORK/intro.png" 0 0)" = "0,0,0" ] || fail "the intro is not on black"
+[ "$(peek 0 46 640 74 $WHITE)" -eq 0 ] || fail "white between the intro's first two lines"
+[ "$(peek 0 120 640 156 $WHITE)" -gt 800 ] || fail "the intro's middle lines are missing"
+note "intro shown"
+send_key Escape
+sleep 0.3
+[ "$(peek 0 10 640 36 $WHITE)" -gt 200 ] || fail "Escape ended the intro"
+
+send_key space  # leaves the intro: the run starts
+start=$(now_ms)
+sleep 3.2       # the run-in: the troll runs onto the screen
+screenshot "$WORK/run-start.png"
+
+# The player: a living peasant's shirt between 19 and 38 pixels right of its left edge, that edge
+# about to be 241 to 349 pixels right of the screen's left edge when the press lands.
+presses=0
+while :; do
+  [ $(( $(now_ms) - start )) -lt 30000 ] || fail "no checkpoint within 30 s of play"
+  read -r shirts banner < <(peek 289 150 95 330 $SHIRT 280 222 360 36 $RED | tr '\n' ' ')
+  [ "$banner" -gt 150 ] && break
+  if [ "$shirts" -ge 80 ]; then
+    xdotool keydown space; sleep 0.03; xdotool keyup space
+    presses=$((presses + 1))
+    sleep 0.12
+  fi
+  sleep 0.01
+done
+note "checkpoint after $(( ($(now_ms) - start) / 1000 )) s and $presses presses"
+screenshot "$WORK/run-late.png"
+same_region "$WORK/run-start.png" "$WORK/run-late.png" 200x30+0+0 && fail "the score never rose: no smash"
+note "the score rose"
+
+# The banner slides in from the right and stops at x 280 after 0.56 s.
+sleep 0.9
+screenshot "$WORK/interlude.png"; keep interlude.png
+[ "$(peek 280 222 150 36 $RED)" -gt 200 ] || fail "\"MINIGAME!\" not at x 280"
+[ "$(peek 0 222 280 36 $RED)" -eq 0 ] || fail "the banner went left of 280"
+note "interlude shown"
+
+# The minigame is left alone and lost; the verdict "NO GOOD" follows at x 280.
+until_true 20 shows 100 280 222 200 36 $NOGOOD || fail "no \"NO GOOD\" verdict after the minigame"
+screenshot "$WORK/verdict.png"; keep verdict.png
+note "verdict shown"
+sleep 1.3
+
+# Escape ends the run unless the lost minigame already did; then the game-over fade.
+shows 30 200 222 80 36 $RED || send_key Escape
+until_true 5 shows 30 200 222 80 36 $RED || fail "no \"GAME OVER!\""
+sleep 1
+screenshot "$WORK/gameover.png"; keep gameover.png
+run_sky=$(mean_brightness "$WORK/run-late.png" 640x200+0+0)
+over_sky=$(mean_brightness "$WORK/gameover.png" 640x200+0+0)
+[ "$over_sky" -lt $(( run_sky * 8 / 10 )) ] || fail "the scene is not darkening: $over_sky against $run_sky"
+[ "$over_sky" -gt 0 ] || fail "the scene is already black one second into the fade"
+note "game over: sky brightness $over_sky against $run_sky in play"
+
+until_true 5 shows 100 0 10 640 36 $WHITE || fail "no results after the game-over"
+sleep 0.3
+screenshot "$WORK/results.png"; keep results.png
+[ "$(pixel "$WORK/results.png" 0 0)" = "0,0,0" ] || fail "the results are not on black"
+[ "$(peek 0 160 640 156 $WHITE)" -gt 400 ] || fail "the results' counters are missing"
+note "results shown"
+
+send_key space
+until_true 10 bash -c "import -window root '$WORK/back.png' && convert '$WORK/menu.png' -crop 640x200+0+250 +repage '$WORK/m.png' && convert '$WORK/back.png' -crop 640x200+0+250 +repage '$WORK/b.png' && [ \"\$(compare -metric AE '$WORK/m.png' '$WORK/b.png' null: 2>&1)\" = 0 ]" ||
+  fail "the menu did not come back after the results"
+note "back on the menu"
+
+send_key Down Down Down space  # QUIT
+wait_exit
+[ "$EXIT_CODE" -eq 0 ] || fail "QUIT after a game: exit code $EXIT_CODE"
+note "QUIT: exit code 0"
