@@ -26,7 +26,9 @@ int alfont_text_height(ALFONT_FONT* f);
 
 // The text's top is at y. Colours are makecol values of the target's depth; a background of -1 is
 // transparent, any other fills the text's line box first. _aa blends glyph coverage over the target;
-// the others set the covered pixels to the colour. Output is clipped to the target's clip rectangle.
+// the others set the pixels covered at least half to the colour. A target pixel in the bitmap's mask
+// colour counts as no background: _aa draws there as the others do, so a strip copied without its mask
+// pixels shows no edge blended toward magenta. Output is clipped to the target's clip rectangle.
 void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour);
 void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour,
                               int background);
