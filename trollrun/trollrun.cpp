@@ -216,7 +216,6 @@ void TROLLRUN::DoTrollRun()
     InitMisc();
     DrawSkyInMemory(192, 229, 229, 180, 205, 222);
     DrawSineHillsInMemory();
-    smushSound.DestroySound();  // the sample of the previous run
     smushSound.LoadSound("smush.mp3");
     smushSound.AllowSoundOverlapping(false);
     banner.LoadFont();

@@ -133,7 +133,6 @@ public:
 
     void Play(int flipLimit = 40000)
     {
-        run.nextMiniGameX = kBeforeRun;  // the run's set-up replaces it after the intro
         introFlips = runFlips = endFlips = 0;
         FrameScript script(ms);
         script.Limit(flipLimit).Each([this](int) { OnFlip(); }).Install();
@@ -145,11 +144,10 @@ public:
     int introFlips = 0, runFlips = 0, endFlips = 0;
 
 private:
-    static const int kBeforeRun = INT_MIN;
-
     void OnFlip()
     {
-        if (run.inPlay && run.nextMiniGameX == kBeforeRun) {
+        // The sky is drawn for the run right after the intro and released at its end.
+        if (run.inPlay && !run.skyBitmap) {
             key[KEY_SPACE] = introFlips++ % 2 == 0;
         } else if (run.inPlay) {
             if (runFlips == 0)
