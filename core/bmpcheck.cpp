@@ -1,9 +1,14 @@
 #include "core/bmpcheck.h"
 
-#include <sys/stat.h>
+#include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/fileio/datafile.h"
 
 namespace {
 
@@ -11,41 +16,38 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 constexpr uint32_t kWinHeader = 40, kOs2Header = 12;
 constexpr int64_t kFileHeader = 14;
 
-// Buffered reading of one file, in the order the reader consumes it.
+// The file's bytes, walked in the order the reader consumes them.
 class ByteSource {
 public:
-    explicit ByteSource(FILE* f) : file(f) {}
+    ByteSource(const uint8_t* d, size_t n) : data(d), size(n) {}
 
     bool Seek(int64_t offset)
     {
-        fill = next = 0;
-        return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+        if (offset < 0 || static_cast<uint64_t>(offset) > size)
+            return false;
+        next = static_cast<size_t>(offset);
+        return true;
     }
     // False at the end of the file.
     bool Get(uint8_t& b)
     {
-        if (next == fill) {
-            fill = fread(buffer, 1, sizeof buffer, file);
-            next = 0;
-            if (fill == 0)
-                return false;
-        }
-        b = buffer[next++];
+        if (next == size)
+            return false;
+        b = data[next++];
         return true;
     }
     bool Skip(int n)
     {
-        uint8_t b;
-        for (int i = 0; i < n; ++i)
-            if (!Get(b))
-                return false;
+        if (n < 0 || size - next < static_cast<size_t>(n))
+            return false;
+        next += static_cast<size_t>(n);
         return true;
     }
 
 private:
-    FILE* file;
-    uint8_t buffer[1 << 15];
-    size_t fill = 0, next = 0;
+    const uint8_t* data;
+    size_t size;
+    size_t next = 0;
 };
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -101,13 +103,15 @@ bool RleStaysInside(ByteSource& in, int width, int height, bool fourBit)
     }
 }
 
-bool CheckOpenFile(FILE* f, int64_t fileSize)
+bool CheckBytes(const uint8_t* data, size_t size)
 {
-    ByteSource in(f);
+    ByteSource in(data, size);
+    const int64_t fileSize = static_cast<int64_t>(size);
     uint8_t head[66] = {};
-    const int64_t headBytes = fileSize < 66 ? fileSize : 66;
-    if (headBytes < kFileHeader + 4 || fread(head, 1, headBytes, f) != static_cast<size_t>(headBytes))
+    const size_t headBytes = size < sizeof head ? size : sizeof head;
+    if (headBytes < kFileHeader + 4)
         return false;
+    std::memcpy(head, data, headBytes);
     if (head[0] != 'B' || head[1] != 'M')
         return false;
     const int64_t dataOffset = U32(head + 10);
@@ -171,17 +175,85 @@ bool CheckOpenFile(FILE* f, int64_t fileSize)
     return pixelStart + stride * height <= fileSize;
 }
 
+// Allegro's reader takes the file through a PACKFILE; this one reads the bytes already checked, so
+// the file checked is the file loaded, whatever happens to it on disk in between.
+struct MemoryFile {
+    const uint8_t* data;
+    size_t size;
+    size_t next;
+};
+
+int MemClose(void*) { return 0; }
+int MemGetc(void* user)
+{
+    MemoryFile* m = static_cast<MemoryFile*>(user);
+    return m->next < m->size ? m->data[m->next++] : EOF;
+}
+int MemUngetc(int c, void* user)
+{
+    MemoryFile* m = static_cast<MemoryFile*>(user);
+    if (m->next == 0 || c == EOF)
+        return EOF;
+    --m->next;
+    return c;
+}
+long MemFread(void* p, long n, void* user)
+{
+    MemoryFile* m = static_cast<MemoryFile*>(user);
+    if (n <= 0)
+        return 0;
+    const size_t count = std::min(static_cast<size_t>(n), m->size - m->next);
+    std::memcpy(p, m->data + m->next, count);
+    m->next += count;
+    return static_cast<long>(count);
+}
+int MemPutc(int, void*) { return EOF; }
+long MemFwrite(const void*, long, void*) { return 0; }
+int MemFseek(void* user, int offset)
+{
+    MemoryFile* m = static_cast<MemoryFile*>(user);
+    if (offset < 0 || static_cast<size_t>(offset) > m->size - m->next)
+        return -1;
+    m->next += static_cast<size_t>(offset);
+    return 0;
+}
+int MemFeof(void* user)
+{
+    const MemoryFile* m = static_cast<const MemoryFile*>(user);
+    return m->next >= m->size;
+}
+int MemFerror(void*) { return 0; }
+
+const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc,   MemUngetc, MemFread, MemPutc,
+                                       MemFwrite, MemFseek, MemFeof,   MemFerror};
+
 }  // namespace
+
+bool BmpBytesAreSafe(const unsigned char* data, size_t size)
+{
+    return data && CheckBytes(data, size);
+}
 
 bool BmpFileIsSafe(const char* path)
 {
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    struct stat st;
-    bool ok = false;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode))
-        ok = CheckOpenFile(f, static_cast<int64_t>(st.st_size));
-    fclose(f);
-    return ok;
+    std::vector<unsigned char> bytes;
+    return ReadDataFile(path, kBmpMaxFileBytes, bytes) && BmpBytesAreSafe(bytes.data(), bytes.size());
+}
+
+BITMAP* LoadCheckedBmp(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadDataFile(path, kBmpMaxFileBytes, bytes) || !BmpBytesAreSafe(bytes.data(), bytes.size()))
+        return nullptr;
+    MemoryFile memory{bytes.data(), bytes.size(), 0};
+    PACKFILE* pf = pack_fopen_vtable(&kMemoryVtable, &memory);
+    if (!pf)
+        return nullptr;
+    // The reader fills only the entries a file's palette holds and converts indexed pixels through
+    // all 256; the rest must be defined, so they are black.
+    PALETTE palette;
+    std::memset(palette, 0, sizeof palette);
+    BITMAP* bmp = load_bmp_pf(pf, palette);
+    pack_fclose(pf);
+    return bmp;
 }

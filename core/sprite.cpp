@@ -1,5 +1,7 @@
 #include "core/sprite.h"
 
+#include <cstdint>
+
 #include "core/bmpcheck.h"
 #include "core/graphics.h"
 
@@ -12,9 +14,8 @@ void SPRITE::LoadImage(const char* filename)
     DestroyImage();
     // Allegro's BMP reader trusts the header and the RLE runs, so a file is only handed to it once
     // it has been shown to stay inside the bitmap it describes.
-    if (!filename || !BmpFileIsSafe(filename))
-        return;
-    image = load_bitmap(filename, nullptr);
+    if (filename)
+        image = LoadCheckedBmp(filename);
 }
 
 void SPRITE::DisplayXY(int x, int y)
@@ -29,10 +30,20 @@ void SPRITE::DisplayMaskedXY(int x, int y)
         masked_blit(image, back_buffer, 0, 0, x, y, image->w, image->h);
 }
 
+// What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its
+// inline form shifts x and y left by 16, which is undefined for the negative positions the run uses.
+// A centre too far off for 16.16 lies far outside any bitmap, so nothing is drawn.
 void SPRITE::DisplayRotatedXY(int x, int y, double angle)
 {
-    if (image)
-        rotate_sprite(back_buffer, image, x, y, ftofix(angle));
+    if (!image)
+        return;
+    const int64_t cx = int64_t(x) * 65536 + int64_t(image->w) * 65536 / 2;
+    const int64_t cy = int64_t(y) * 65536 + int64_t(image->h) * 65536 / 2;
+    if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX)
+        return;
+    back_buffer->vtable->pivot_scaled_sprite_flip(back_buffer, image, fixed(cx), fixed(cy),
+                                                  image->w * 32768, image->h * 32768,
+                                                  ftofix(angle), itofix(1), FALSE);
 }
 
 void SPRITE::DestroyImage()

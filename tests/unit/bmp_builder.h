@@ -32,6 +32,8 @@ struct Options {
     Layout layout = Layout::Rgb;
     bool topDown = false;  // negative height: rows stored from the top
     bool os2 = false;      // the 12-byte OS/2 header (3-byte palette entries)
+    int paletteEntries = -1;  // indexed images: entries written, -1 for all 2^bits; pixels whose
+                              // colour falls past them keep their index into the missing entries
 };
 
 inline void Put16(Bytes& b, unsigned v)
@@ -129,11 +131,16 @@ inline Bytes Encode(const Image& img, const Options& o)
 {
     const bool indexed = o.bits <= 8;
     std::vector<uint32_t> pal = indexed ? PaletteOf(img) : std::vector<uint32_t>{};
-    if (indexed)
+    std::vector<uint32_t> written = pal;
+    if (indexed) {
         pal.resize(size_t(1) << o.bits, 0);
+        written = pal;
+        if (o.paletteEntries >= 0)
+            written.resize(size_t(o.paletteEntries));
+    }
     const uint32_t compression = o.layout == Layout::Rle ? (o.bits == 8 ? 1 : 2)
                                  : o.layout == Layout::BitFields ? 3 : 0;
-    Bytes b = Header(img.w, img.h, o, compression, pal);
+    Bytes b = Header(img.w, img.h, o, compression, written);
     const size_t offset = b.size();
     for (int r = 0; r < img.h; ++r) {
         const int y = o.topDown ? r : img.h - 1 - r;

@@ -52,6 +52,46 @@ Image Stripes(int w, int h)
     return img;
 }
 
+// An indexed file that writes only the first `entries` colours of its palette.
+Options Short(int bits, int entries, Layout layout = Layout::Rgb, bool os2 = false)
+{
+    Options o = Opt(bits, layout, false, os2);
+    o.paletteEntries = entries;
+    return o;
+}
+
+// The picture such a file shows: pixels whose colour lies past the written entries are black.
+Image PastThePaletteBlack(const Image& img, int entries)
+{
+    const std::vector<uint32_t> pal = PaletteOf(img);
+    Image out = img;
+    for (uint32_t& c : out.px)
+        if (IndexOf(pal, c) >= entries)
+            c = 0;
+    return out;
+}
+
+// Fills the stack below the caller with a mid grey palette entry (each byte a 6-bit level of 42),
+// so that a palette the reader leaves unfilled shows as grey rather than as whatever zeros a fresh
+// stack happens to hold.
+__attribute__((noinline)) void DirtyTheStack()
+{
+    volatile unsigned char junk[256 * 1024];
+    for (size_t i = 0; i < sizeof junk; ++i)
+        junk[i] = 42;
+}
+
+// Every pixel a colour of its own.
+Image Ramp(int w, int h)
+{
+    Image img;
+    img.w = w;
+    img.h = h;
+    for (int i = 0; i < w * h; ++i)
+        img.px.push_back(0x102030 + static_cast<uint32_t>(i) * 0x030507);
+    return img;
+}
+
 Bytes Patched(Bytes b, size_t at, uint32_t v)
 {
     Set32(b, at, v);
@@ -95,6 +135,12 @@ const Image kTwoColour = TwoColour(9, 3);
 const Image kStripes = Stripes(11, 4);
 const Image kWide = Stripes(4096, 1);
 const Image kTall = Stripes(1, 4096);
+const Image kRamp16 = Ramp(8, 2);
+const Image kRamp200 = Ramp(20, 10);
+const Image kRamp16ThreeColours = PastThePaletteBlack(kRamp16, 3);
+const Image kRamp200ThreeColours = PastThePaletteBlack(kRamp200, 3);
+const Image kRamp200Black = PastThePaletteBlack(kRamp200, 0);
+const Image kTwoColourOneEntry = PastThePaletteBlack(kTwoColour, 1);
 const Image kRleDone = [] {
     Image img;
     img.w = 4;
@@ -119,6 +165,16 @@ const Case kCases[] = {
     {"os2_24", [] { return Encode(kStripes, Opt(24, Layout::Rgb, false, true)); }, &kStripes},
     {"width_4096", [] { return Encode(kWide, Opt(24)); }, &kWide},
     {"height_4096", [] { return Encode(kTall, Opt(8)); }, &kTall, 4},
+    // Palettes shorter than the depth allows: the entries written give their colours, and pixels
+    // indexing past them are black, never whatever lay in memory.
+    {"rgb8_16_entry_palette", [] { return Encode(kRamp16, Short(8, 16)); }, &kRamp16, 4},
+    {"rgb8_3_entry_palette", [] { return Encode(kRamp200, Short(8, 3)); }, &kRamp200ThreeColours, 4},
+    {"rgb4_3_entry_palette", [] { return Encode(kRamp16, Short(4, 3)); }, &kRamp16ThreeColours, 4},
+    {"rgb1_1_entry_palette", [] { return Encode(kTwoColour, Short(1, 1)); }, &kTwoColourOneEntry},
+    {"rgb8_no_palette", [] { return Encode(kRamp200, Short(8, 0)); }, &kRamp200Black},
+    {"rle8_3_entry_palette", [] { return Encode(kRamp200, Short(8, 3, Layout::Rle)); }, &kRamp200ThreeColours, 4},
+    {"os2_8_3_entry_palette",
+     [] { return Encode(kRamp200, Short(8, 3, Layout::Rgb, true)); }, &kRamp200ThreeColours, 4},
     // A hand-written RLE8 stream with a delta, an absolute block and the end of bitmap.
     {"rle8_delta_and_absolute",
      [] { return Rle8({0, 3, 1, 1, 1, 0, 0, 2, 1, 0, 0, 0, 1, 1, 0, 1}); }, &kRleDone, 4},
@@ -199,6 +255,7 @@ TEST_P(BmpCheck, LoadsValidFilesAndRefusesDamagedOnes)
     SPRITE sprite;
     sprite.LoadImage(WriteTemp("previous.bmp", kValid24).c_str());
     ASSERT_EQ(sprite.GetWidth(), kCorners.w);
+    DirtyTheStack();
     sprite.LoadImage(path.c_str());
 
     if (!c.expected) {
