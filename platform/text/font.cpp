@@ -1,14 +1,15 @@
 // Font loading, sizing and the glyph cache: the only place FreeType is called.
 #include "platform/text/ttftext.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "platform/fileio/datafile.h"
 #include "platform/text/internal.h"
+
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -22,7 +23,7 @@ int libraryRefs = 0;
 bool initHeld = false;
 unsigned long rasterisations = 0;
 
-constexpr long kMaxFontFileBytes = 32L * 1024 * 1024;
+constexpr size_t kMaxFontFileBytes = 32u * 1024 * 1024;
 constexpr int kDefaultSize = 24;
 constexpr int kMaxSize = 1024;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
@@ -49,22 +50,6 @@ void ReleaseLibrary()
     }
 }
 
-bool ReadFile(const char* filename, std::vector<unsigned char>& out)
-{
-    struct stat st;
-    if (!filename || stat(filename, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    if (st.st_size <= 0 || st.st_size > kMaxFontFileBytes)
-        return false;
-    FILE* file = std::fopen(filename, "rb");
-    if (!file)
-        return false;
-    out.resize(static_cast<size_t>(st.st_size));
-    const size_t got = std::fread(out.data(), 1, out.size(), file);
-    std::fclose(file);
-    return got == out.size();
-}
-
 // Rasterises one glyph at the face's current size. An empty glyph (a space, or one FreeType refuses)
 // keeps its advance and draws nothing.
 Glyph Rasterise(ALFONT_FONT* f, FT_UInt index)
@@ -76,12 +61,22 @@ Glyph Rasterise(ALFONT_FONT* f, FT_UInt index)
         return g;
     FT_GlyphSlot slot = face->glyph;
     g.advance = (static_cast<int64_t>(slot->linearHoriAdvance) + 512) >> 10;  // 16.16 -> 26.6
+    // A glyph far larger than the line is a broken outline. Its box is measured before rendering:
+    // FreeType would otherwise spend a second and a bitmap of hundreds of megabytes on each one.
+    const unsigned limit = 8u * static_cast<unsigned>(f->size) + 64u;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        const int64_t most = static_cast<int64_t>(limit) * 64;
+        if (int64_t(box.xMax) - box.xMin > most || int64_t(box.yMax) - box.yMin > most) {
+            f->broken = true;
+            return g;
+        }
+    }
+    ++rasterisations;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return g;
-    ++rasterisations;
     const FT_Bitmap& bm = slot->bitmap;
-    // A glyph far larger than the line is a broken outline; it is not worth the memory.
-    const unsigned limit = 8u * static_cast<unsigned>(f->size) + 64u;
     if (bm.width == 0 || bm.rows == 0 || bm.width > limit || bm.rows > limit || !bm.buffer)
         return g;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO)
@@ -136,7 +131,7 @@ void RasteriseAscii(ALFONT_FONT* f, FT_F26Dot6 ppem64, int& above, int& below)
     above = below = 0;
     if (FT_Set_Char_Size(f->face, 0, ppem64, 72, 72) != 0)
         return;
-    for (int c = kFirstPrintable; c <= kLastPrintable; ++c) {
+    for (int c = kFirstPrintable; c <= kLastPrintable && !f->broken; ++c) {
         Glyph& g = f->ascii[c];
         g = Rasterise(f, FT_Get_Char_Index(f->face, c));
         if (g.height > 0) {
@@ -197,7 +192,7 @@ void alfont_exit(void)
 ALFONT_FONT* alfont_load_font(const char* filename)
 {
     std::vector<unsigned char> data;
-    if (!ReadFile(filename, data))
+    if (!ReadDataFile(filename, kMaxFontFileBytes, data) || data.empty())
         return nullptr;
     if (!AcquireLibrary())
         return nullptr;
@@ -225,7 +220,8 @@ ALFONT_FONT* alfont_load_font(const char* filename)
 
 int alfont_set_font_size(ALFONT_FONT* f, int h)
 {
-    if (!f || h < 1 || h > kMaxSize)
+    // A font found broken stays refused at every size.
+    if (!f || h < 1 || h > kMaxSize || f->broken)
         return -1;
     if (f->sized && f->size == h)
         return 0;
@@ -244,6 +240,8 @@ int alfont_set_font_size(ALFONT_FONT* f, int h)
         const FT_F26Dot6 ppem64 = std::max<FT_F26Dot6>(64, static_cast<FT_F26Dot6>(ppem * 64.0));
         RasteriseAscii(f, ppem64, above, below);
         f->ppem64 = ppem64;
+        if (f->broken)
+            return -1;  // an outline no real font has: the font is not used
         if (above + below <= h || ppem64 == 64)
             break;
         ppem = ppem64 / 64.0 * h / (above + below) - 1.0 / 64.0;

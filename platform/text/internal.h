@@ -37,6 +37,7 @@ struct ALFONT_FONT {
     std::vector<unsigned char> data;  // the file, kept for FreeType's memory face
     FT_Face face = nullptr;
     bool sized = false;
+    bool broken = false;  // a glyph's outline was absurdly large for the line: sizing fails
     int size = 0;      // line height in pixels
     int baseline = 0;  // rows from the line's top to the baseline
     FT_F26Dot6 ppem64 = 0;  // the face's scale for that height, 26.6 pixels per em

@@ -1,0 +1,3 @@
+# Reading data files safely: fonts with absurd outlines, and every loader given a FIFO, a directory or
+# a device in place of its file.
+pk_gtest(font_outline_test SOURCES unit/font_outline_test.cpp LIBS pk_core)
