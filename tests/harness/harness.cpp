@@ -13,7 +13,10 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/timer.h"
+#include "core/vector.h"
 #include "platform/text/ttftext.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
@@ -26,7 +29,35 @@ void DetachHeadless()
     gfx_driver = nullptr;
     screen = nullptr;
 }
+
+// Checks after every test (its fixture already destroyed) that nothing is left on AllVectors: a screen
+// that did not take its values off, or an object that outlived the test, fails that test, and its values
+// are taken off so that the next test starts from an empty list.
+class LeftoverValuesCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const int left = RegisteredValueCount();
+        if (left == 0)
+            return;
+        ADD_FAILURE() << left << " value(s) still registered on AllVectors when the test ended";
+        while (const VECTOR_LIST::VECTOR_NODE* node = AllVectors.Head())
+            node->vector->RemoveFromProcessingList();
+    }
+};
+
+const bool leftoverCheckInstalled = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverValuesCheck);
+    return true;
+}();
 }  // namespace
+
+int RegisteredValueCount()
+{
+    int n = 0;
+    for (const VECTOR_LIST::VECTOR_NODE* node = AllVectors.Head(); node; node = node->next)
+        ++n;
+    return n;
+}
 
 void HeadlessReset()
 {

@@ -17,7 +17,12 @@
 void HeadlessStart();
 
 // gameClock, the flip times and the frame counters to 0, every key up, every button flag false, no hook.
+// Values a test registered on AllVectors stay registered; after every test (fixture destroyed) the
+// harness fails the test if any value is still registered, and takes those values off.
 void HeadlessReset();
+
+// How many values are registered on AllVectors (nodes of the list).
+int RegisteredValueCount();
 
 // Thrown from inside FlipScreen when a screen runs past the script's frame limit.
 struct FrameLimitExceeded : std::runtime_error {

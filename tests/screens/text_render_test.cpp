@@ -328,6 +328,29 @@ TEST_F(Text, PrintfVariantsFormatTheirArguments)
     EXPECT_GT(CountOther(strip.get(), 0, 0, 640, 36, Rgb{0, 0, 0}), 1000);
 }
 
+// The two plain calls draw their text as it stands, percent signs and all: the same pixels as that text
+// passed through "%s", and ink as wide as the text's own length.
+TEST_F(Text, PlainCallsTakeTheirTextLiterally)
+{
+    const int black = makecol(0, 0, 0), white = makecol(255, 255, 255);
+    for (const char* text : {"100% %d%%", "%x%x%x%x", "66%", "%d%%d"}) {
+        SCOPED_TRACE(text);
+        Bitmap aa = MakeBitmap(640, 36, black), aaWant = MakeBitmap(640, 36, black);
+        alfont_textout_centre_aa(aa.get(), font36.get(), text, 320, 0, white);
+        alfont_textprintf_centre_aa_ex(aaWant.get(), font36.get(), 320, 0, white, -1, "%s", text);
+        EXPECT_TRUE(SamePixels(aa.get(), aaWant.get())) << SaveFrame(aa.get(), "text_literal_aa");
+
+        Bitmap plain = MakeBitmap(640, 36, black), plainWant = MakeBitmap(640, 36, black);
+        alfont_textout_centre_ex(plain.get(), font36.get(), text, 320, 0, white, black);
+        alfont_textprintf_centre_ex(plainWant.get(), font36.get(), 320, 0, white, black, "%s", text);
+        EXPECT_TRUE(SamePixels(plain.get(), plainWant.get())) << SaveFrame(plain.get(), "text_literal");
+
+        const int length = alfont_text_length(font36.get(), text);
+        EXPECT_NEAR(InkBox(aa.get(), black).Width(), length, 8);
+        EXPECT_NEAR(InkBox(plain.get(), black).Width(), length, 8);
+    }
+}
+
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override

@@ -112,6 +112,26 @@ TEST_F(FrameServices, ResetInputClearsAllFlags)
                  ButtonUpCur || ButtonDownPrev || ButtonDownCur);
 }
 
+// InitInput starts the buttons afresh whatever an earlier session left in the flags: every Prev flag
+// false, so no release is reported, and every Cur flag the keys down right now (none here: installing
+// the keyboard clears Allegro's key array, and there is no keyboard driver headless).
+TEST_F(FrameServices, InitInputStartsFromClearedFlags)
+{
+    key[KEY_SPACE] = key[KEY_ESC] = key[KEY_W] = key[KEY_2_PAD] = 1;
+    UpdateInput();
+    UpdateInput();
+    ASSERT_TRUE(ButtonACur && ButtonAPrev && ButtonEscapeCur && ButtonUpCur && ButtonDownCur);
+    InitInput();
+    EXPECT_FALSE(ButtonAPrev || ButtonEscapePrev || ButtonUpPrev || ButtonDownPrev);
+    EXPECT_FALSE(ButtonACur || ButtonEscapeCur || ButtonUpCur || ButtonDownCur);
+    EXPECT_FALSE(ButtonAUp() || ButtonEscapeUp() || ButtonUpUp() || ButtonDownUp());
+    // Input keeps working from there: a key pressed now is one rising edge.
+    key[KEY_ENTER] = 1;
+    UpdateInput();
+    EXPECT_TRUE(ButtonADown());
+    DestroyInput();
+}
+
 TEST_F(FrameServices, FrameTimeFollowsTheClock)
 {
     gameClock = 250;  // time spent before the first flip counts as its frame

@@ -1,6 +1,7 @@
 // SPRITE drawing into back_buffer and the box collision of two sprites.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +139,35 @@ TEST(BoxTests, CornersComeBeforeTheStrictCrossing)
     EXPECT_FALSE(InBetween(5, 4, 4));
 }
 
+// ABoxWithinBBox on its own, one way only: A's corners may touch B's edges, but crossing B without a
+// corner inside it needs A strictly inside B from top to bottom and strictly wider on both sides.
+TEST(BoxTests, OneWayTableOfCornersAndCrossings)
+{
+    struct Case {
+        const char* name;
+        int a[4], b[4];  // left, right, top, bottom
+        bool hit;
+    } const cases[] = {
+        {"identical", {0, 10, 0, 10}, {0, 10, 0, 10}, true},
+        {"inside", {2, 8, 2, 8}, {0, 10, 0, 10}, true},
+        {"corner on the left edge", {-5, 0, 0, 10}, {0, 10, 0, 10}, true},
+        {"corner on the bottom-right corner", {10, 20, 10, 20}, {0, 10, 0, 10}, true},
+        {"one pixel left", {-5, -1, 0, 10}, {0, 10, 0, 10}, false},
+        {"one pixel below", {0, 10, 11, 20}, {0, 10, 0, 10}, false},
+        {"wider, strictly inside top to bottom", {-5, 15, 2, 8}, {0, 10, 0, 10}, true},
+        {"wider, same top and bottom", {-5, 15, 0, 10}, {0, 10, 0, 10}, false},
+        {"wider, same top", {-5, 15, 0, 8}, {0, 10, 0, 10}, false},
+        {"wider, same bottom", {-5, 15, 2, 10}, {0, 10, 0, 10}, false},
+        {"wider, one pixel inside both", {-5, 15, 1, 9}, {0, 10, 0, 10}, true},
+        {"taller, same width", {0, 10, -5, 15}, {0, 10, 0, 10}, false},
+        {"around B", {-5, 15, -5, 15}, {0, 10, 0, 10}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ABoxWithinBBox(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]), c.hit)
+            << c.name;
+    }
+}
+
 // ---- Drawing ----------------------------------------------------------------------------------
 
 TEST_F(Sprites, MaskedDrawingLeavesMagentaOutAndOpaqueDrawingDoesNot)
@@ -218,6 +248,44 @@ TEST_F(Sprites, RotatedByNoTurnOrAFullTurnIsUprightLikeMaskedDrawing)
                     << x << "," << y;
     }
     destroy_bitmap(masked);
+}
+
+// The run tilts its figures by fractional angles: a 201-pixel bar rotated about its centre puts the
+// block at its right end where the exact angle says, at any position, on or partly off the buffer.
+TEST_F(Sprites, FractionalAnglesTurnByTheirExactAmount)
+{
+    Image bar = Filled(201, 5, 0x808080);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 196; x < 201; ++x)
+            bar.px[y * 201 + x] = 0x0000ff;
+    SPRITE sprite;
+    Load(sprite, bar, "bar");
+    const double kPi = 3.14159265358979323846;
+    struct Case {
+        double angle;
+        int x, y;
+    } const cases[] = {{0.5, 200, 200}, {2.5, 200, 200}, {-2.5, 200, 200}, {-8.75, 200, 200},
+                       {9.0, 200, 200}, {3.25, -60, 100}, {1.5, 300, -1}, {64.5, 200, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        ClearBack();
+        sprite.DisplayRotatedXY(c.x, c.y, c.angle);
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (PixelAt(back_buffer, x, y) == ToRgb(0x0000ff)) {
+                    sx += x + 0.5;
+                    sy += y + 0.5;
+                    ++n;
+                }
+        ASSERT_GT(n, 15);
+        // The block's centre lies 98 pixels right of the bar's centre, turned clockwise by the angle.
+        const double theta = c.angle * 2 * kPi / 256;
+        const double wantX = c.x + 100.5 + 98 * std::cos(theta), wantY = c.y + 2.5 + 98 * std::sin(theta);
+        EXPECT_NEAR(sx / n, wantX, 0.5);
+        EXPECT_NEAR(sy / n, wantY, 0.5);
+    }
 }
 
 TEST_F(Sprites, RotationAnglesAFullTurnApartDrawTheSame)

@@ -111,6 +111,52 @@ TEST(VectorSetters, EnablingOneModeTurnsTheOtherOff)
     EXPECT_EQ(v.GetUPS(), 0);
 }
 
+// Switching a mode on switches the other off; switching a mode off touches only that mode. Each row is
+// a sequence of switches, read back from one step of a value about to cross the upper bound.
+TEST(VectorSetters, ModeSwitchesInAnyOrder)
+{
+    enum Switch { WrapOn, WrapOff, StopOn, StopOff };
+    struct Case {
+        const char* name;
+        std::vector<Switch> switches;
+        Mode mode;
+    } const cases[] = {
+        {"none", {}, kFree},
+        {"wrap", {WrapOn}, kWrap},
+        {"stop", {StopOn}, kStop},
+        {"stop then wrap", {StopOn, WrapOn}, kWrap},
+        {"wrap then stop", {WrapOn, StopOn}, kStop},
+        {"wrap, stop switched off", {WrapOn, StopOff}, kWrap},
+        {"stop, wrap switched off", {StopOn, WrapOff}, kStop},
+        {"wrap on and off", {WrapOn, WrapOff}, kFree},
+        {"stop on and off", {StopOn, StopOff}, kFree},
+        {"wrap, stop on and off", {WrapOn, StopOn, StopOff}, kFree},
+        {"stop, wrap on and off", {StopOn, WrapOn, WrapOff}, kFree},
+        {"wrap twice, stop off", {WrapOn, WrapOn, StopOff}, kWrap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VECTOR v;
+        v.SetMin(0);
+        v.SetMax(4);
+        v.SetResetValue(1);
+        v.SetUPS(10);
+        v.SetValue(3.5);
+        for (Switch s : c.switches) {
+            if (s == WrapOn || s == WrapOff)
+                v.EnableResettingAtBoundry(s == WrapOn);
+            else
+                v.EnableStoppingAtBoundry(s == StopOn);
+        }
+        SetFrameMs(100);  // 3.5 + 1.0 crosses 4
+        v.Update();
+        const double value = c.mode == kWrap ? 1.5 : 4.5;
+        const double ups = c.mode == kStop ? 0.0 : 10.0;
+        EXPECT_NEAR(v.GetValue(), value, 1e-9);
+        EXPECT_DOUBLE_EQ(v.GetUPS(), ups);
+    }
+}
+
 TEST(VectorList, RegistrationIsOnceAndInOrder)
 {
     ASSERT_TRUE(Registered().empty());
