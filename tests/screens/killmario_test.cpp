@@ -264,9 +264,9 @@ TEST_F(KillMario, SpeedsByLevelReadFromTheGame)
         Play(script, r.level, [&](int flip) {
             if (flip < G)
                 return;  // the splash: the object still holds the previous game
-            if (flip == G + 1) {
+            if (flip == G) {
                 countdown = -game.timeLeft.GetUPS();
-                platform = game.platform.y.GetUPS();  // on its first way down
+                platform = game.platform.y.GetUPS();  // turned round at once: its first way is down
             }
             if (flip == G + 4)
                 for (KILLMARIO::FIREBALL& f : game.fireballs)

@@ -23,8 +23,8 @@ struct Traits<KILLMARIO> {
     // The game's length in seconds at levels 1, 15, 30 and 255 as the design gives them.
     static constexpr double kLength[4] = {4.9, 3.8, 3.1, 0.8};
     // Presses (flips after the splash, at 16 ms) that change the game: the first knocks Mario off
-    // at level 1, the others launch the rest of the fireballs.
-    static std::vector<int> BusyPresses() { return {7, 40, 80}; }
+    // at level 1, the others launch the rest of the fireballs, the last still flying at the end.
+    static std::vector<int> BusyPresses() { return {7, 40, 295}; }
 };
 
 template <>
@@ -43,12 +43,15 @@ struct Played {
     std::vector<uint64_t> hashes;
 };
 
+enum Record { TIMER_ONLY, FRAMES };
+
 template <class G>
-Played Play(G& game, int level, FrameScript& script)
+Played Play(G& game, int level, FrameScript& script, Record record = FRAMES)
 {
     Played p;
-    script.Each([&p](int flip) {
-        p.hashes.push_back(FrameHash(screen));
+    script.Each([&p, record](int flip) {
+        if (record == FRAMES)
+            p.hashes.push_back(FrameHash(screen));
         if (p.firstPlay < 0 && TimerShown(screen))
             p.firstPlay = flip;
     });
@@ -122,7 +125,7 @@ TYPED_TEST(MinigameContract, SplashLastsOneSecondLessTheLoadingAndAtLeastOneFram
         TypeParam game;
         FrameScript script;
         script.Limit(2000);
-        const Played p = Play(game, 1, script);
+        const Played p = Play(game, 1, script, TIMER_ONLY);
         EXPECT_EQ(p.firstPlay, c.splashFlips);
     }
 }
@@ -179,7 +182,7 @@ TYPED_TEST(MinigameContract, ProcessingListHoldsWhatItHeldBefore)
         if (c.escapeAt >= 0)
             script.Tap(c.escapeAt, KEY_ESC);
         script.Limit(2000);
-        Play(game, 1, script);
+        Play(game, 1, script, TIMER_ONLY);
         EXPECT_EQ(ProcessingList(), before);
         EXPECT_NEAR(callerMoving.GetValue(), 10 * (gameClock - start) / 1000.0, 1e-6);
         EXPECT_EQ(callerPaused.GetValue(), 0);
@@ -227,7 +230,7 @@ TYPED_TEST(MinigameContract, LengthFollowsTheLevel)
         TypeParam game;
         FrameScript script(stepMs);
         script.Limit(4000);
-        const Played p = Play(game, level, script);
+        const Played p = Play(game, level, script, TIMER_ONLY);
         ASSERT_GT(p.firstPlay, 0);
         const double seconds = (p.flips - p.firstPlay) * stepMs / 1000.0;
         // The countdown starts at 1000 and the game ends once it is below 1.

@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PressCase{"At248Wins", 1, 248, 0, 0, true},
                       PressCase{"At254Wins", 1, 254, 0, 0, true},
                       PressCase{"CarriedTo255Wins", 1, 255, 0, 0, true},
+                      PressCase{"CarriedFarPast254Wins", 1, 270, 0, 0, true},
                       PressCase{"FastDiskAt13Wins", 60, 13, 0, 0, true},
                       PressCase{"FastDiskAt14Loses", 60, 14, 0, 0, false},
                       PressCase{"NoPressLoses", 1, -1, 0, 0, false},
