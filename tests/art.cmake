@@ -18,6 +18,17 @@ endfunction()
 pk_art_asan(bmp_check_asan_test unit unit/bmp_check_test.cpp unit/sprite_test.cpp)
 pk_art_asan(bmp_fuzz_test fuzz fuzz/bmp_fuzz_test.cpp)
 
+# Rotated drawing against Allegro's rotate_sprite, and again with UndefinedBehaviorSanitizer stopping
+# at the first fault: the sprite is compiled into the program, so its instrumented copy is the one
+# that runs, shifts and overflows of the position included.
+pk_gtest(sprite_rotation_test SOURCES unit/sprite_rotation_test.cpp LIBS pk_core)
+add_executable(sprite_rotation_ubsan_test unit/sprite_rotation_test.cpp ${PROJECT_SOURCE_DIR}/core/sprite.cpp)
+target_link_libraries(sprite_rotation_ubsan_test PRIVATE pk_core pk_harness GTest::gtest_main)
+target_compile_options(sprite_rotation_ubsan_test PRIVATE -fsanitize=undefined -fno-sanitize-recover=all -O1 -g)
+target_link_options(sprite_rotation_ubsan_test PRIVATE -fsanitize=undefined)
+gtest_discover_tests(sprite_rotation_ubsan_test TEST_PREFIX "ubsan." WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                     PROPERTIES LABELS unit TIMEOUT 300 DISCOVERY_TIMEOUT 60)
+
 # The generated images as the game loads them; needs them built first.
 pk_gtest(art_test SOURCES screens/art_test.cpp LIBS pk_core LABELS screens)
 add_dependencies(art_test pk_art)
