@@ -30,8 +30,8 @@ const Rgb kWhite{255, 255, 255};
 // screen is closed on its third frame by `closeKey`, which is left held.
 class StageRobot {
 public:
-    StageRobot(int kind, std::vector<bool> plan, int closeKey)
-        : kind(kind), plan(std::move(plan)), closeKey(closeKey)
+    StageRobot(int kind, std::vector<bool> plan, int closeKey, bool holdAtEnd)
+        : kind(kind), plan(std::move(plan)), closeKey(closeKey), holdAtEnd(holdAtEnd)
     {
     }
 
@@ -56,10 +56,15 @@ public:
                 const int pressAt = win ? 1 : 10;
                 key[KEY_SPACE] = playFlip == pressAt;
                 key[KEY_ESC] = playFlip == pressAt + 1;
+                // The flip that samples the Escape release that ends the last game also samples a
+                // new press of the action button, held from then on.
+                if (holdAtEnd && playFlip == pressAt + 2 && levels.size() == plan.size())
+                    holding = true;
+                key[KEY_SPACE] = key[KEY_SPACE] || holding;
             }
             return;
         }
-        key[KEY_SPACE] = 0;
+        key[KEY_SPACE] = holding;
         key[KEY_ESC] = 0;
         gameClock += 484;
         if (firstAfterGame && levels.size() < plan.size() + (flip == 0 ? 1 : 0))
@@ -87,6 +92,8 @@ public:
     const int kind;
     const std::vector<bool> plan;
     const int closeKey;
+    const bool holdAtEnd;
+    bool holding = false;
     bool inGame = false;
     int playFlip = 0;
     int resultsFlips = 0;
@@ -111,9 +118,10 @@ protected:
     }
 
     // Plays the mode to its results; the robot is left as the mode left it.
-    std::unique_ptr<StageRobot> Play(int kind, std::vector<bool> plan, int closeKey = KEY_SPACE)
+    std::unique_ptr<StageRobot> Play(int kind, std::vector<bool> plan, int closeKey = KEY_SPACE,
+                                     bool holdAtEnd = false)
     {
-        auto robot = std::make_unique<StageRobot>(kind, std::move(plan), closeKey);
+        auto robot = std::make_unique<StageRobot>(kind, std::move(plan), closeKey, holdAtEnd);
         FrameScript script;
         script.Limit(60000).Each([r = robot.get()](int flip) { r->OnFlip(flip); }).Install();
         MiniGameMode(kind, robot->killMario, robot->stopDisk);
@@ -172,6 +180,31 @@ TEST_F(MiniGameModes, FromStage255TheLevelStays255)
     ASSERT_EQ(robot->stageFrames.size(), 259u);
     ExpectOnlyLine(robot->stageFrames[258].get(), "STAGE 259");
     ExpectOnlyLine(robot->results.get(), "TOTAL STAGES: 259");
+}
+
+// About one second whatever is pressed; a first frame of more than a second is the only one.
+TEST_F(MiniGameModes, TheStageScreenLastsAboutASecondAndIgnoresButtons)
+{
+    struct Case { unsigned firstMs; int flips; };
+    for (const Case& c : {Case{16, 63}, Case{500, 33}, Case{1000, 2}, Case{1001, 1}}) {
+        SCOPED_TRACE(c.firstMs);
+        HeadlessReset();
+        FrameScript script;
+        script.StepMsAt(0, c.firstMs).Tap(1, KEY_SPACE).Tap(3, KEY_ESC).Capture(0).Limit(100).Install();
+        DisplayStage(7);
+        EXPECT_EQ(script.Flips(), c.flips);
+        ExpectOnlyLine(script.Frame(0), "STAGE 7");
+    }
+}
+
+// A press sampled by the last game's last flip and still held is not a new press for the results:
+// they stay until Escape goes down on their third frame.
+TEST_F(MiniGameModes, AButtonHeldFromTheLastGameDoesNotCloseTheResults)
+{
+    auto robot = Play(1, {true, false}, KEY_ESC, true);
+    EXPECT_EQ(robot->levels, (std::vector<int>{1, 2}));
+    ExpectOnlyLine(robot->results.get(), "TOTAL STAGES: 2");
+    key[KEY_SPACE] = 0;
 }
 
 // The Escape press that leaves the results is already the previous sample when the menu starts, so
