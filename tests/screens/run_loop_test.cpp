@@ -35,6 +35,8 @@ int ListLength()
     return n;
 }
 
+const Rgb kDisk{5, 250, 5}, kLava{250, 120, 5};
+
 class Run : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,8 +48,12 @@ protected:
         testDir = cwd;
         folder = std::make_unique<GameFolder>(
             PK_GAME_DIR, std::vector<std::string>{"troll1.bmp", "troll2.bmp", "troll3.bmp", "troll4.bmp",
-                                                  "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "mgflag.bmp"});
+                                                  "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "mgflag.bmp",
+                                                  "disk.bmp", "lava.bmp"});
         WriteTrollFrames(folder->Path());
+        // Solid stand-ins that tell the two minigames apart on the screen.
+        WriteBmp(folder->Path() + "/disk.bmp", 80, 80, [](int, int) { return kDisk; });
+        WriteBmp(folder->Path() + "/lava.bmp", 64, 40, [](int, int) { return kLava; });
         ChangeUnlock(false, false);
     }
     void TearDown() override
@@ -331,6 +337,91 @@ TEST_F(Run, TheAttackPoseFollowsPressAndRelease)
     EXPECT_EQ(std::string(pose.begin() + 43, pose.begin() + reached), std::string(reached - 43, 'a'));
     const std::string after(pose.begin() + checkpoint + 1, pose.begin() + checkpoint + 16);
     EXPECT_EQ(after, std::string(10, 'r') + std::string(5, 'a'));
+}
+
+struct ChoiceCase {
+    unsigned seed;  // the generator's state before the checkpoint's draw
+    bool killMario;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << "seed " << c.seed; }
+
+class RunMinigameChoice : public Run, public ::testing::WithParamInterface<ChoiceCase> {};
+
+// The checkpoint's one draw of rand() picks the game: even Kill Mario, odd Stop the Disk. The
+// generator is seeded in every frame before the checkpoint; nothing else draws in between.
+TEST_P(RunMinigameChoice, AnEvenDrawPlaysKillMarioAnOddOneStopTheDisk)
+{
+    srand(GetParam().seed);
+    const bool even = rand() % 2 == 0;
+    ASSERT_EQ(even, GetParam().killMario);
+    int diskFlips = 0, lavaFlips = 0;
+    int done = INT_MAX;
+    RunPlayer player(run, 16);
+    player.OnRun([&](int f) {
+        if (f == 0)
+            JumpTo(CheckpointScroll(1) - 30);
+        if (run.scroll.GetValueFloor() + 280 < run.nextMiniGameX)
+            srand(GetParam().seed);
+        diskFlips += PixelAt(screen, 240, 240) == kDisk;
+        lavaFlips += PixelAt(screen, 10, 478) == kLava;
+        if (done == INT_MAX && run.nextMiniGameX != 1920)
+            done = f;
+        TapEscape(f, done);
+    });
+    player.Play();
+    ASSERT_NE(done, INT_MAX);
+    if (GetParam().killMario) {
+        EXPECT_GT(lavaFlips, 10);
+        EXPECT_EQ(diskFlips, 0);
+    } else {
+        EXPECT_GT(diskFlips, 10);
+        EXPECT_EQ(lavaFlips, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, RunMinigameChoice,
+                         ::testing::Values(ChoiceCase{2, true}, ChoiceCase{3, true}, ChoiceCase{1, false},
+                                           ChoiceCase{4, false}));
+
+// The level Kill Mario is playing at, read from its clock on the processing list (it runs down at
+// 200 + 4 * level per second); 0 while no such clock is running.
+int KillMarioLevel()
+{
+    for (const VECTOR_LIST::VECTOR_NODE* node = AllVectors.Head(); node; node = node->next)
+        for (int level = 1; level <= 50; ++level)
+            if (node->vector->GetUPS() == -200.0 - level / 0.25)
+                return level;
+    return 0;
+}
+
+// With every draw made even, each checkpoint plays Kill Mario: at levels 1 and 2 in a first run,
+// and at level 1 again in the next.
+TEST_F(Run, MinigameLevelsCountFromOneInEveryRun)
+{
+    std::vector<int> levels;
+    for (int checkpoints : {2, 1}) {
+        int done = INT_MAX, last = 0;
+        RunPlayer player(run, 40);
+        player.OnRun([&](int f) {
+            const int s = run.scroll.GetValueFloor();
+            if (s + 280 < run.nextMiniGameX) {
+                srand(2);  // its first draw is even
+                if (s + 280 < run.nextMiniGameX - 400)
+                    run.scroll.SetValue(run.nextMiniGameX - 380.0);
+            }
+            const int level = KillMarioLevel();
+            if (level && level != last)
+                levels.push_back(level);
+            last = level;
+            if (done == INT_MAX && run.nextMiniGameX == 1920 + 2560 * checkpoints)
+                done = f;
+            TapEscape(f, done);
+        });
+        player.Play();
+        levels.push_back(0);  // end of a run
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 0, 1, 0}));
 }
 
 // A checkpoint lost at health 40 leaves 0: the frame is finished and the run ends at the next test,
