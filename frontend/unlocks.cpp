@@ -1,14 +1,17 @@
 #include "frontend/unlocks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "frontend/unlocks_io.h"
+#include "platform/fileio/datafile.h"
 
 bool UnlockedMario = false;
 bool UnlockedSpin = false;
@@ -21,33 +24,59 @@ const UnlocksFileOps unlocksSystemFileOps = {SystemOpen, ::write, ::fsync, ::ren
 UnlocksFileOps unlocksFileOps = unlocksSystemFileOps;
 
 namespace {
+// The start of the save file, which is all the reading ever needs.
+constexpr size_t kSaveReadBytes = 64 * 1024;
+
+struct Cursor {
+    const unsigned char* next;
+    const unsigned char* end;
+    int Get() { return next < end ? *next++ : EOF; }
+    void Unget() { --next; }
+};
+
 // One flag as the save file holds it: white space, then a signed decimal integer. Only 0 and 1 are
 // flags; anything else (another number, a word, the end of the file) ends the reading.
-bool ReadFlag(FILE* f, bool& flag)
+bool ReadFlag(Cursor& in, bool& flag)
 {
     int c;
     do {
-        c = fgetc(f);
+        c = in.Get();
     } while (c != EOF && isspace(c));
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        c = fgetc(f);
+        c = in.Get();
     }
     if (c == EOF || !isdigit(c))
         return false;
     long value = 0;
-    for (; c != EOF && isdigit(c); c = fgetc(f))
+    for (; c != EOF && isdigit(c); c = in.Get())
         if (value < 10)  // anything past two digits is already not a flag
             value = value * 10 + (c - '0');
     if (c != EOF)
-        ungetc(c, f);
+        in.Unget();
     if (negative)
         value = -value;
     if (value != 0 && value != 1)
         return false;
     flag = value == 1;
     return true;
+}
+
+// The save may be replaced only where it is ours to write: no file yet, or a plain file we own that
+// is not write-protected. A read-only save, a link (whose target is not ours to overwrite either) or
+// anything else by that name stays as it is. `mode` gets the permissions the new file keeps.
+bool MayReplace(const char* filename, bool& exists, mode_t& mode)
+{
+    struct stat st;
+    if (lstat(filename, &st) != 0) {
+        exists = false;
+        return errno == ENOENT;
+    }
+    exists = true;
+    mode = st.st_mode & 0777;
+    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & S_IWUSR) &&
+           access(filename, W_OK) == 0;
 }
 
 bool WriteAll(int fd, const char* data, size_t size)
@@ -67,21 +96,28 @@ bool WriteAll(int fd, const char* data, size_t size)
 
 void LoadUnlocks(const char* filename)
 {
-    FILE* f = fopen(filename, "r");
-    if (!f) {
+    // Read without blocking and only from a regular file: a FIFO or a device named save.dat counts
+    // as a save that cannot be opened.
+    std::vector<unsigned char> bytes;
+    if (!filename || !ReadDataFileStart(filename, kSaveReadBytes, bytes)) {
         UnlockedMario = false;
         UnlockedSpin = false;
         return;
     }
-    if (ReadFlag(f, UnlockedMario))
-        ReadFlag(f, UnlockedSpin);
-    fclose(f);
+    Cursor in{bytes.data(), bytes.data() + bytes.size()};
+    if (ReadFlag(in, UnlockedMario))
+        ReadFlag(in, UnlockedSpin);
 }
 
 // The new contents go to a temporary file beside the save, which is synced and then renamed over it,
 // so a crash, a power cut or a full disk leaves either the old save or the new one, never a torn one.
+// The new file keeps the old one's permissions.
 void WriteUnlocks(const char* filename)
 {
+    bool exists = false;
+    mode_t mode = 0;
+    if (!filename || !MayReplace(filename, exists, mode))
+        return;
     const char data[3] = {UnlockedMario ? '1' : '0', ' ', UnlockedSpin ? '1' : '0'};
     const std::string temp = std::string(filename) + ".tmp" + std::to_string(getpid());
     int fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -91,7 +127,8 @@ void WriteUnlocks(const char* filename)
     }
     if (fd < 0)
         return;
-    bool ok = WriteAll(fd, data, sizeof data) && unlocksFileOps.fsync(fd) == 0;
+    bool ok = WriteAll(fd, data, sizeof data) && (!exists || fchmod(fd, mode) == 0) &&
+              unlocksFileOps.fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || unlocksFileOps.rename(temp.c_str(), filename) != 0) {
         unlink(temp.c_str());

@@ -72,3 +72,27 @@ bool ReadDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>&
     out.resize(got);
     return true;
 }
+
+bool ReadDataFileStart(const char* path, size_t maxBytes, std::vector<unsigned char>& out)
+{
+    out.clear();
+    const int fd = OpenDataFile(path);
+    if (fd < 0)
+        return false;
+    out.resize(maxBytes);
+    size_t got = 0;
+    bool ok = true;
+    while (got < maxBytes) {
+        const ssize_t n = read(fd, out.data() + got, maxBytes - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    out.resize(ok ? got : 0);
+    return ok;
+}

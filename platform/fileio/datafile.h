@@ -11,3 +11,7 @@ int OpenDataFile(const char* path);
 
 // The whole file, when it is a regular file of at most maxBytes; false (and out empty) otherwise.
 bool ReadDataFile(const char* path, size_t maxBytes, std::vector<unsigned char>& out);
+
+// The first maxBytes of a regular file (all of it when shorter), for readers that only look at the
+// start; false (and out empty) when it cannot be opened or read.
+bool ReadDataFileStart(const char* path, size_t maxBytes, std::vector<unsigned char>& out);

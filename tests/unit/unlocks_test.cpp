@@ -1,5 +1,5 @@
-// The save file: what each content unlocks, the three bytes written, and the old save surviving a
-// failed write.
+// The save file: what each content unlocks, the three bytes written, the old save surviving a failed
+// write, and a save that is not ours to write left as it is.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,7 +35,8 @@ protected:
         unlocksFileOps = unlocksSystemFileOps;
         chmod(dir.c_str(), 0755);
         for (const auto& name : Files())
-            unlink((dir + "/" + name).c_str());
+            if (rmdir((dir + "/" + name).c_str()) != 0)
+                unlink((dir + "/" + name).c_str());
         rmdir(dir.c_str());
     }
     void Put(const std::string& content)
@@ -56,6 +59,7 @@ protected:
                     out.push_back(e->d_name);
             closedir(d);
         }
+        std::sort(out.begin(), out.end());
         return out;
     }
     std::string dir, save;
@@ -87,6 +91,11 @@ TEST_F(SaveDir, LoadGivesTheFlagsOfEachContent)
         EXPECT_EQ(GetMarioUnlocked(), c.mario);
         EXPECT_EQ(GetSpinUnlocked(), c.spin);
     }
+    // Only the start of a long file matters.
+    Put("1 1" + std::string(1 << 20, 'x'));
+    ChangeUnlock(false, false);
+    LoadUnlocks(save.c_str());
+    EXPECT_TRUE(GetMarioUnlocked() && GetSpinUnlocked());
 }
 
 TEST_F(SaveDir, FlagsNotReadKeepTheirValue)
@@ -189,6 +198,93 @@ TEST_F(SaveDir, ReadOnlyDirectoryKeepsTheOldSave)
     chmod(dir.c_str(), 0755);
     EXPECT_EQ(Get(), "1 0");
     EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+}
+
+// Where save.dat is not a plain file of ours that we may write, nothing by that name or behind it
+// changes: a file the player made read-only, a link and its target, a directory, a FIFO, a file of
+// another user. The new flags live on in memory.
+TEST_F(SaveDir, ASaveThatIsNotOursToWriteStaysAsItIs)
+{
+    struct Case {
+        const char* name;
+        bool needsRoot;  // to give a file to another user
+        std::function<void(const std::string& dir, const std::string& save)> make;
+    };
+    const Case cases[] = {
+        {"read-only file", false,
+         [](const std::string&, const std::string& save) {
+             std::ofstream(save) << "1 0";
+             chmod(save.c_str(), 0444);
+         }},
+        {"read-only for its owner, writable by others", false,
+         [](const std::string&, const std::string& save) {
+             std::ofstream(save) << "1 0";
+             chmod(save.c_str(), 0466);
+         }},
+        {"link to a save elsewhere", false,
+         [](const std::string& dir, const std::string& save) {
+             std::ofstream(dir + "/elsewhere") << "1 0";
+             ASSERT_EQ(symlink("elsewhere", save.c_str()), 0);
+         }},
+        {"dangling link", false,
+         [](const std::string&, const std::string& save) { ASSERT_EQ(symlink("nowhere", save.c_str()), 0); }},
+        {"directory", false, [](const std::string&, const std::string& save) { ASSERT_EQ(mkdir(save.c_str(), 0755), 0); }},
+        {"FIFO", false, [](const std::string&, const std::string& save) { ASSERT_EQ(mkfifo(save.c_str(), 0644), 0); }},
+        {"file of another user", true,
+         [](const std::string&, const std::string& save) {
+             std::ofstream(save) << "1 0";
+             ASSERT_EQ(chown(save.c_str(), 65534, 65534), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        for (const auto& name : Files()) {
+            const std::string path = dir + "/" + name;
+            if (rmdir(path.c_str()) != 0)
+                unlink(path.c_str());
+        }
+        c.make(dir, save);
+        const std::vector<std::string> before = Files();
+        struct stat was;
+        ASSERT_EQ(lstat(save.c_str(), &was), 0);
+        std::string content;
+        if (S_ISREG(was.st_mode) || S_ISLNK(was.st_mode))
+            content = Get();  // through the link, if any
+
+        ChangeUnlock(true, true);
+        WriteUnlocks(save.c_str());
+
+        struct stat now;
+        ASSERT_EQ(lstat(save.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode, was.st_mode);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        if (S_ISREG(was.st_mode) || S_ISLNK(was.st_mode)) {
+            EXPECT_EQ(Get(), content);
+        }
+        EXPECT_EQ(Files(), before);
+        EXPECT_TRUE(GetMarioUnlocked() && GetSpinUnlocked());
+    }
+}
+
+// A save we may write is replaced, and keeps the permissions the player gave it.
+TEST_F(SaveDir, ReplacedSaveKeepsItsPermissions)
+{
+    for (mode_t mode : {0600, 0640, 0644, 0660}) {
+        SCOPED_TRACE(mode);
+        Put("0 0");
+        chmod(save.c_str(), mode);
+        ChangeUnlock(true, false);
+        WriteUnlocks(save.c_str());
+        EXPECT_EQ(Get(), "1 0");
+        struct stat st;
+        ASSERT_EQ(lstat(save.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+    }
 }
 
 TEST_F(SaveDir, StaleTemporaryFileIsNeitherReadNorInTheWay)
