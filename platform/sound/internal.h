@@ -18,7 +18,7 @@
 namespace fsound {
 
 // One decoded sample. Owns its PCM and the mixer chunk that plays straight from it; freeing it first
-// stops every channel still playing it.
+// stops every channel still playing it (Mix_FreeChunk does).
 class Sample {
 public:
     Sample(std::vector<uint8_t> pcm, bool loop);  // chunk stays null when the mixer refuses it
@@ -45,7 +45,7 @@ public:
 
 struct System {
     System(int rate, int channels);
-    ~System();  // unhooks the song, halts every channel, frees everything, closes the output
+    ~System();  // unhooks the song, closes the output, then frees every sample and song
 
     int rate;
     int channels;                        // mixer channels

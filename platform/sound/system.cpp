@@ -36,15 +36,8 @@ Sample::Sample(std::vector<uint8_t> data, bool loop) : pcm(std::move(data)), loo
     chunk = Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
 }
 
-Sample::~Sample()
-{
-    if (!chunk)
-        return;
-    for (int i = 0, n = Mix_AllocateChannels(-1); i < n; ++i)
-        if (Mix_GetChunk(i) == chunk)
-            Mix_HaltChannel(i);
-    Mix_FreeChunk(chunk);
-}
+// Mix_FreeChunk halts every channel still playing the chunk before it lets go of it.
+Sample::~Sample() { Mix_FreeChunk(chunk); }
 
 Song::~Song() { openmpt_module_destroy(mod); }
 
@@ -53,14 +46,14 @@ System::System(int rate, int channels)
 {
 }
 
+// The output closes first, so the audio thread is gone before a song or sample it reads is freed.
 System::~System()
 {
     HookSong(0, nullptr, nullptr);
     Mix_SetPostMix(nullptr, nullptr);  // nothing stays hooked into a closed mixer
-    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
     samples.clear();
     songs.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

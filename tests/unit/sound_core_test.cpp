@@ -179,6 +179,28 @@ TEST(SoundEffect, ASampleReleasedAfterTheSystemClosedDoesNothing)
 }
 
 // The troll run loads its smash into the same effect at the start of every run.
+// Closing the system while a song plays (without freeing it first) unhooks and frees it: a later
+// session renders nothing of it.
+TEST(SoundLifecycle, ClosingWhileTheSongPlaysLeavesNothingHooked)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    FMUSIC_MODULE* song = FMUSIC_LoadSong(GameFile("motivati.xm").c_str());
+    ASSERT_NE(song, nullptr);
+    ASSERT_TRUE(FMUSIC_PlaySong(song));
+    FSOUND_Close();
+
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+    EXPECT_FALSE(FMUSIC_Test_IsPlaying(song));
+    MixCapture capture;
+    capture.Start();
+    ASSERT_TRUE(capture.Sleep(0.3));
+    EXPECT_EQ(capture.Peak(0, capture.Frames()), 0) << "the closed session's song is still rendered";
+    capture.Stop();
+    FSOUND_Close();
+}
+
 TEST(SoundEffect, LoadingAgainReleasesTheSampleHeldAndAFailedLoadLeavesItEmpty)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
+#include "platform/sound/decode.h"
 #include "tests/unit/sound_support.h"
 
 namespace {
@@ -134,6 +136,33 @@ TEST_F(LoaderTest, ArgumentsOtherThanTheGamesAreRefused)
     EXPECT_EQ(FMUSIC_LoadSong(nullptr), nullptr);
     EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+}
+
+// Sounds longer than the converter's block are converted piece by piece as they decode: each keeps its
+// whole length, and no seam shows where the pieces meet. A 1000 Hz tone obeys
+// x[n-1] + x[n+1] = 2 cos(w) x[n]; a seam breaks that by far more than the codec's own noise.
+TEST_F(LoaderTest, LongSoundsKeepTheirLengthAndShowNoSeams)
+{
+    const struct { int rate, channels; } formats[] = {{8000, 1}, {22050, 1}, {44100, 2}, {48000, 2}, {32000, 2}};
+    const double k = 2 * std::cos(2 * M_PI * 1000.0 / kRate);
+    for (const auto& f : formats) {
+        SCOPED_TRACE(std::to_string(f.rate) + " Hz, " + std::to_string(f.channels) + " channels");
+        std::vector<uint8_t> mp3 = ReadFile(MakeMp3(*dir, "long" + std::to_string(f.rate), f.rate, f.channels, 4.0, Signal::Tone));
+        std::vector<uint8_t> pcm;
+        ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, pcm), 0);
+        ASSERT_EQ(pcm.size() % 4, 0u);
+        const long frames = long(pcm.size() / 4);
+        EXPECT_EQ(frames, 4 * kRate) << "gapless: the encoder's delay and padding are cut, nothing else";
+        const int16_t* x = reinterpret_cast<const int16_t*>(pcm.data());
+        // Away from the start and the end, where the tone itself begins and stops.
+        double worst = 0, peak = 0;
+        for (long n = kRate / 10; n < frames - kRate / 10; ++n) {
+            worst = std::max(worst, std::abs(x[2 * (n - 1)] + x[2 * (n + 1)] - k * x[2 * n]));
+            peak = std::max(peak, std::abs(double(x[2 * n])));
+        }
+        EXPECT_NEAR(peak, 16384, 1500) << "the tone's level changed";
+        EXPECT_LT(worst / peak, 0.01) << "a jump of " << worst;
+    }
 }
 
 }  // namespace

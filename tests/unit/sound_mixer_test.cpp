@@ -258,9 +258,23 @@ TEST_F(MixerTest, TheSongIsHeardAndKeepsPlayingPastItsEnd)
     ASSERT_TRUE(capture.Sleep(0.2));
     EXPECT_EQ(capture.Peak(mark + 1024, 3000), 0) << "heard after StopSong";
 
-    // Freed while it plays: unhooked first, then gone.
+    // Played again, it starts from its beginning: the same sound as the first time.
+    long restart = capture.Frames();
     ASSERT_TRUE(FMUSIC_PlaySong(mod));
-    ASSERT_TRUE(capture.Sleep(0.2));
+    ASSERT_TRUE(capture.Sleep(0.4));
+    long firstStart = capture.Span(0, 1000).first, againStart = capture.Span(restart, 1000).first;
+    ASSERT_GE(firstStart, 0);
+    ASSERT_GE(againStart, 0) << "not heard when played again";
+    std::vector<short> first = capture.Range(firstStart, kRate / 4), again = capture.Range(againStart, kRate / 4);
+    ASSERT_EQ(first.size(), again.size());
+    double diff = 0, level = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        diff += (double(first[i]) - again[i]) * (double(first[i]) - again[i]);
+        level += double(first[i]) * first[i];
+    }
+    EXPECT_LT(std::sqrt(diff / level), 0.1) << "played again from where it stopped";
+
+    // Freed while it plays: unhooked first, then gone.
     ASSERT_TRUE(FMUSIC_FreeSong(mod));
     mark = capture.Frames();
     ASSERT_TRUE(capture.Sleep(0.2));
