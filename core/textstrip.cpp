@@ -1,5 +1,6 @@
 #include "core/textstrip.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -25,23 +26,29 @@ void GAMEFONT::Release()
 int MaskColour() { return makecol(255, 0, 255); }
 
 namespace {
-// The built-in font drawn into a small masked bitmap and stretched onto the target.
+// The built-in font drawn into a small masked bitmap and stretched onto the target: size/8 times as
+// high, and as wide as that or narrower, so that the line fits the target's width where the font's
+// condensed line would (the intro's longest line is 47 characters); never more than twice as high as
+// wide, so narrow lines stay legible.
 void WriteFallback(BITMAP* target, int size, TextAlign align, int x, int y, int colour, int background,
                    const char* text)
 {
     const int w = text_length(font, text), h = text_height(font);
     if (w <= 0 || h <= 0)
         return;
-    const int scale = size / 8 > 1 ? size / 8 : 1;
-    const int left = align == TEXT_CENTRE ? x - w * scale / 2 : x;
+    const int room = align == TEXT_CENTRE ? 2 * std::min(x, target->w - x) : target->w - x;
+    const int high = std::max(size / 8, 1);
+    const int wide = std::max(std::min(high, room / w), 1);
+    const int sx = wide, sy = std::min(high, 2 * wide);
+    const int left = align == TEXT_CENTRE ? x - w * sx / 2 : x;
     if (background != -1 && background != MaskColour())
-        rectfill(target, left, y, left + w * scale - 1, y + h * scale - 1, background);
+        rectfill(target, left, y, left + w * sx - 1, y + h * sy - 1, background);
     BITMAP* line = create_bitmap(w, h);
     if (!line)
         return;
     clear_to_color(line, bitmap_mask_color(line));
     textout_ex(line, font, text, 0, 0, colour, -1);
-    masked_stretch_blit(line, target, 0, 0, w, h, left, y, w * scale, h * scale);
+    masked_stretch_blit(line, target, 0, 0, w, h, left, y, w * sx, h * sy);
     destroy_bitmap(line);
 }
 

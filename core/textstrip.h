@@ -33,8 +33,9 @@ enum TextAlign { TEXT_LEFT, TEXT_CENTRE };
 // Writes one line with its top at y: left-aligned at x or centred on x. A background of -1 or of the
 // mask colour leaves the target as it is behind the glyphs. Anti-aliased edges blend with what is
 // under them, except on magenta, where a glyph pixel is the colour or stays magenta (no pink fringe once
-// the strip is copied). With an empty font the line is written in Allegro's built-in 8x8 font enlarged
-// size/8 times (at least once), never anti-aliased.
+// the strip is copied). With an empty font the line is written in Allegro's built-in 8x8 font, never
+// anti-aliased, enlarged size/8 times (at least once) in height and as much or less in width so that
+// it fits the target's width (centred: on both sides of x), but at most twice as high as wide.
 void WriteLine(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,
                int background, bool antialiased, const char* text);
 void WriteLinef(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,

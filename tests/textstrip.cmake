@@ -11,3 +11,6 @@ pk_gtest(textstrip_test SOURCES screens/textstrip_test.cpp LIBS pk_frontend text
 pk_gtest(textstrip_edges_test SOURCES screens/textstrip_edges_test.cpp LIBS pk_core LABELS screens)
 add_dependencies(textstrip_test pk_font)
 add_dependencies(textstrip_edges_test pk_font)
+pk_gtest(textstrip_screens_test SOURCES screens/textstrip_screens_test.cpp
+         LIBS pk_frontend pk_trollrun textstrip_live LABELS screens)
+add_dependencies(textstrip_screens_test pk_font)

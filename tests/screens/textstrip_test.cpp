@@ -134,9 +134,9 @@ TEST_F(TextStrip, AFontHandleHoldsOneFontAtATime)
     EXPECT_EQ(livehandles::Fonts(), fontsBefore);
 }
 
-// The built-in 8x8 font written at (left, top), every pixel enlarged to a scale x scale block, as the
+// The built-in 8x8 font written at (left, top), every pixel enlarged to an sx x sy block, as the
 // fallback is expected to look; drawn pixel by pixel, independently of Allegro's stretching.
-void ExpectedFallback(BITMAP* target, const char* text, int left, int top, int scale, int colour,
+void ExpectedFallback(BITMAP* target, const char* text, int left, int top, int sx, int sy, int colour,
                       int background)
 {
     const int w = text_length(font, text), h = text_height(font);
@@ -144,12 +144,12 @@ void ExpectedFallback(BITMAP* target, const char* text, int left, int top, int s
     clear_to_color(small, makecol(255, 0, 255));
     textout_ex(small, font, text, 0, 0, makecol(255, 255, 255), -1);
     if (background != -1)
-        rectfill(target, left, top, left + w * scale - 1, top + h * scale - 1, background);
+        rectfill(target, left, top, left + w * sx - 1, top + h * sy - 1, background);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (getpixel(small, x, y) == makecol(255, 255, 255))
-                rectfill(target, left + x * scale, top + y * scale, left + x * scale + scale - 1,
-                         top + y * scale + scale - 1, colour);
+                rectfill(target, left + x * sx, top + y * sy, left + x * sx + sx - 1, top + y * sy + sy - 1,
+                         colour);
     destroy_bitmap(small);
 }
 
@@ -161,14 +161,15 @@ struct FallbackCase {
     int background;  // -1, or a colour index below: 0 mask, 1 black
     bool antialiased;
     const char* text;
-    int scale;
+    int sx, sy;  // the enlargement expected across and down
 };
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
 
 class Fallback : public TextStrip, public ::testing::WithParamInterface<FallbackCase> {};
 
-// With no font the line is still written, in the built-in font enlarged size/8 times, placed as the
-// font's line would be; a black background is painted behind it, the mask colour is not.
+// With no font the line is still written, in the built-in font enlarged size/8 times, or narrower so
+// that it fits the strip, placed as the font's line would be; a black background is painted behind it,
+// the mask colour is not.
 TEST_P(Fallback, WritesTheBuiltInFontEnlarged)
 {
     const FallbackCase& c = GetParam();
@@ -183,8 +184,8 @@ TEST_P(Fallback, WritesTheBuiltInFontEnlarged)
     clear_to_color(got, grey);
     clear_to_color(want, grey);
     WriteLine(got, none, c.align, c.x, 2, colour, background, c.antialiased, c.text);
-    const int w = text_length(font, c.text) * c.scale;
-    ExpectedFallback(want, c.text, c.align == TEXT_CENTRE ? c.x - w / 2 : c.x, 2, c.scale, colour,
+    const int w = text_length(font, c.text) * c.sx;
+    ExpectedFallback(want, c.text, c.align == TEXT_CENTRE ? c.x - w / 2 : c.x, 2, c.sx, c.sy, colour,
                      background == MaskColour() ? -1 : background);
 
     int differ = 0;
@@ -192,7 +193,7 @@ TEST_P(Fallback, WritesTheBuiltInFontEnlarged)
         for (int x = 0; x < 640; ++x)
             differ += getpixel(got, x, y) != getpixel(want, x, y);
     EXPECT_EQ(differ, 0) << SaveFrame(got, std::string("fallback_") + c.name);
-    EXPECT_GT(CountColour(got, 0, 0, 640, 40, {220, 0, 50}), 8 * c.scale * c.scale);
+    EXPECT_GT(CountColour(got, 0, 0, 640, 40, {220, 0, 50}), 8 * c.sx * c.sy);
     destroy_bitmap(got);
     destroy_bitmap(want);
 }
@@ -200,14 +201,20 @@ TEST_P(Fallback, WritesTheBuiltInFontEnlarged)
 INSTANTIATE_TEST_SUITE_P(
     Lines, Fallback,
     ::testing::Values(
-        FallbackCase{"ScoreAt24", 24, TEXT_LEFT, 10, 0, false, "SCORE: 123", 3},
-        FallbackCase{"GameOverAt36Centred", 36, TEXT_CENTRE, 320, 0, false, "GAME OVER!", 4},
-        FallbackCase{"AntiAliasingAsksForNothingMore", 36, TEXT_CENTRE, 320, -1, true, "COMBO: 12", 4},
-        FallbackCase{"BlackBackgroundPainted", 36, TEXT_CENTRE, 320, 1, true, "YOU SMASHED 3", 4},
-        FallbackCase{"SmallSizesAreNotShrunk", 5, TEXT_LEFT, 0, -1, false, "66%", 1},
-        FallbackCase{"LongLinesAreClipped", 36, TEXT_CENTRE, 320, 1, false,
-                     "DON'T MISS AND DON'T LET ANY PEASANTS PASS YOU!", 4},
-        FallbackCase{"PastTheRightEdge", 24, TEXT_LEFT, 600, -1, false, "MINIGAME!", 3}),
+        FallbackCase{"ScoreAt24", 24, TEXT_LEFT, 10, 0, false, "SCORE: 123", 3, 3},
+        FallbackCase{"GameOverAt36Centred", 36, TEXT_CENTRE, 320, 0, false, "GAME OVER!", 4, 4},
+        FallbackCase{"AntiAliasingAsksForNothingMore", 36, TEXT_CENTRE, 320, -1, true, "COMBO: 12", 4, 4},
+        FallbackCase{"BlackBackgroundPainted", 36, TEXT_CENTRE, 320, 1, true, "YOU SMASHED 3", 4, 4},
+        FallbackCase{"SmallSizesAreNotShrunk", 5, TEXT_LEFT, 0, -1, false, "66%", 1, 1},
+        FallbackCase{"JustFitsTheWidth", 36, TEXT_CENTRE, 320, 1, false, "THIS IS PEBBLEKNOT!!", 4, 4},
+        FallbackCase{"NarrowerToFit", 36, TEXT_CENTRE, 320, 1, false, "SMASH AS MANY PEASANTS AS YOU CAN!", 2, 4},
+        FallbackCase{"LongestLineOneToTwo", 36, TEXT_CENTRE, 320, 1, false,
+                     "DON'T MISS AND DON'T LET ANY PEASANTS PASS YOU!", 1, 2},
+        FallbackCase{"CentredOffMiddleFitsBothSides", 24, TEXT_CENTRE, 100, -1, false, "COMBO: 12", 2, 3},
+        FallbackCase{"LeftAlignedFitsToTheRightEdge", 24, TEXT_LEFT, 585, -1, false, "100%", 1, 2},
+        FallbackCase{"NoRoomIsClippedAtTheSmallest", 24, TEXT_LEFT, 600, -1, false, "MINIGAME!", 1, 2},
+        FallbackCase{"TooLongEvenSmallIsClipped", 24, TEXT_LEFT, 0, -1, false,
+                     "SCORE: 1234567890 1234567890 1234567890 1234567890 1234567890 1234567890 1234567890 1234", 1, 2}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
 
 // Literal text is never a format; formatted text is formatted, with the font and without it.
@@ -331,7 +338,7 @@ TEST_F(TextStrip, MenuWithoutAUsableFontWritesTheBuiltInFont)
         const char* texts[4] = {"NEW GAME", "????? ??????", "SPIN ATTACK", "QUIT"};
         for (int i = 0; i < 4; ++i) {
             const int w = text_length(font, texts[i]) * 4;
-            ExpectedFallback(want, texts[i], 320 - w / 2, 260 + 40 * i, 4,
+            ExpectedFallback(want, texts[i], 320 - w / 2, 260 + 40 * i, 4, 4,
                              i == 2 ? makecol(200, 200, 255) : makecol(120, 120, 120), -1);
         }
         ASSERT_NE(script.Frame(2), nullptr);
