@@ -8,3 +8,4 @@ pk_gtest(stopdisk_test SOURCES screens/stopdisk_test.cpp LIBS pk_minigames LABEL
 pk_gtest(killmario_test SOURCES screens/killmario_test.cpp LIBS pk_minigames LABELS screens)
 pk_gtest(minigame_robot_test SOURCES screens/minigame_robot_test.cpp LIBS pk_minigames pk_minigame_robot
          LABELS screens)
+pk_e2e(e2e_minigames e2e/minigames_test.sh)
