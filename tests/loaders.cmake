@@ -1,3 +1,5 @@
 # Reading data files safely: fonts with absurd outlines, and every loader given a FIFO, a directory or
 # a device in place of its file.
 pk_gtest(font_outline_test SOURCES unit/font_outline_test.cpp LIBS pk_core)
+pk_gtest(loader_special_files_test SOURCES unit/loader_special_files_test.cpp LIBS pk_core pk_unlocks)
+add_dependencies(loader_special_files_test pk_art pk_font)
