@@ -133,6 +133,7 @@ public:
 
     void Play(int flipLimit = 40000)
     {
+        run.cloudY[3] = kBeforeRun;  // the run's set-up gives every cloud a height after the intro
         introFlips = runFlips = endFlips = 0;
         FrameScript script(ms);
         script.Limit(flipLimit).Each([this](int) { OnFlip(); }).Install();
@@ -144,10 +145,11 @@ public:
     int introFlips = 0, runFlips = 0, endFlips = 0;
 
 private:
+    static const int kBeforeRun = INT_MIN;
+
     void OnFlip()
     {
-        // The sky is drawn for the run right after the intro and released at its end.
-        if (run.inPlay && !run.skyBitmap) {
+        if (run.inPlay && run.cloudY[3] == kBeforeRun) {
             key[KEY_SPACE] = introFlips++ % 2 == 0;
         } else if (run.inPlay) {
             if (runFlips == 0)

@@ -588,6 +588,27 @@ TEST_F(Run, ASecondRunStartsFreshAndNothingGrows)
     DestroySound();
 }
 
+// A run left by a throw through FlipScreen (a frame limit) still holds its sky, hill and fonts; the
+// record releases them when it goes (the AddressSanitizer build's leak check sees it).
+TEST_F(Run, ARunLeftByAThrowIsReleasedWithTheRecord)
+{
+    {
+        TROLLRUN aborted;
+        RunPlayer player(aborted, 16);
+        EXPECT_THROW(player.Play(30), FrameLimitExceeded);
+        EXPECT_NE(aborted.skyBitmap, nullptr);
+        EXPECT_NE(aborted.hillBitmap, nullptr);
+        EXPECT_TRUE(aborted.bigFont.Loaded());
+    }
+    // The same record plays again after an aborted run.
+    RunPlayer player(run, 16);
+    EXPECT_THROW(player.Play(30), FrameLimitExceeded);
+    player.OnRun([](int f) { TapEscape(f, 2); });
+    player.Play();
+    EXPECT_EQ(player.runFlips, 4);
+    EXPECT_EQ(run.skyBitmap, nullptr);
+}
+
 struct UnlockCase {
     const char* name;
     bool mario, spin;  // before the run
