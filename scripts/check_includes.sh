@@ -4,11 +4,22 @@
 #    directly or through one of the project's own headers (such as a platform layer's internal.h);
 #  - a folder includes upward: core/ any of trollrun/, minigames/, frontend/; minigames/ trollrun/ or
 #    frontend/; trollrun/ the menu or the minigame modes (frontend/menu.h, frontend/mgmode.h; the unlocks
-#    are fine); platform/ any game folder. core/main.cpp is the program itself, above every folder.
-# tests/ and bench/ may look inside the platform layers they test. Usage: check_includes.sh [tree]
+#    are fine); platform/ any game folder.
+# tests/ and bench/ may look inside the platform layers they test. The programs' own sources (main and
+# the session loop: they stand above every folder) may include anything of the game.
+# Usage: check_includes.sh [tree [program source...]], the sources relative to the tree; CTest passes
+# those of the game's executables (tests/layering.cmake). Without them only core/main.cpp is one.
 set -u
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd) || exit 2
 cd "$root" || exit 2
+shift $(($# > 0 ? 1 : 0))
+declare -A program=()
+if (($# == 0)); then
+    program[core/main.cpp]=1
+fi
+for f in "$@"; do
+    program[$f]=1
+done
 
 outside='SDL2?/.*|SDL[A-Za-z0-9_]*\.h|ft2build\.h|freetype2?/.*|libopenmpt/.*|(mpg|out|fmt|syn)123\.h'
 sources='.*\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl|ipp)'
@@ -108,7 +119,7 @@ while IFS= read -r -d '' file; do
         [[ -n $found ]] && fault "$file sees $found; only platform/ may include it"
         ;;
     esac
-    [[ $file == core/main.cpp ]] && continue
+    [[ -n ${program[$file]+x} ]] && continue
     upward=$(upward_for "$file")
     [[ -z $upward ]] && continue
     while IFS= read -r name; do
@@ -117,7 +128,7 @@ while IFS= read -r -d '' file; do
         [[ -z $target && $name != .* ]] && target=$name  # not in this tree (yet): as written
         [[ -n $target && $target =~ $upward ]] && fault "$file includes $target, a layer above it"
     done < <(includes_of "$file")
-done < <(find . \( -name .git -o -name 'build*' \) -prune -o -type f -regextype posix-extended \
+done < <(find . \( -path ./.git -o -path './build*' \) -prune -o -type f -regextype posix-extended \
     -regex "$sources" -print0 | sort -z)
 
 if ((faults > 0)); then

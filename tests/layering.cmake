@@ -37,7 +37,21 @@ foreach(lib ${PK_LAYERED_LIBRARIES})
   set_tests_properties(layering_link_${lib} PROPERTIES LABELS unit)
 endforeach()
 
-add_test(NAME layering_includes COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check_includes.sh ${PROJECT_SOURCE_DIR})
+# The programs' own sources (main, the session loop) stand above every folder.
+set(PK_PROGRAM_SOURCES)
+foreach(program pebbleknot pebbleknot-replay)
+  if(TARGET ${program})
+    get_target_property(sources ${program} SOURCES)
+    get_target_property(dir ${program} SOURCE_DIR)
+    foreach(source ${sources})
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+      list(APPEND PK_PROGRAM_SOURCES ${source})
+    endforeach()
+  endif()
+endforeach()
+add_test(NAME layering_includes
+         COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check_includes.sh ${PROJECT_SOURCE_DIR} ${PK_PROGRAM_SOURCES})
 add_test(NAME layering_includes_check
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/layering/check_includes_test.sh
                  ${PROJECT_SOURCE_DIR}/scripts/check_includes.sh)

@@ -20,6 +20,7 @@ make_tree() {
     printf '#pragma once\n#include <allegro.h>\n#include "platform/text/ttftext.h"\n' >"$t/core/textstrip.h"
     printf '#include "core/textstrip.h"\n#include "platform/sound/fsound.h"\n' >"$t/core/sound.cpp"
     printf '#include "core/textstrip.h"\n#include "frontend/menu.h"\n#include "trollrun/trollrun.h"\n' >"$t/core/main.cpp"
+    printf '#include "frontend/mgmode.h"\n#include "minigames/minigame.h"\n' >"$t/core/session.cpp"
     printf '#pragma once\n#include "core/textstrip.h"\n' >"$t/minigames/minigame.h"
     printf '#pragma once\n#include "minigames/minigame.h"\n#include "frontend/unlocks.h"\n' >"$t/trollrun/trollrun.h"
     printf '#include "trollrun.h"\n#include "../frontend/unlocks_io.h"\n' >"$t/trollrun/screens.cpp"
@@ -40,7 +41,7 @@ check() {
         mkdir -p "$(dirname "$t/$file")"
         printf '%s\n' "$line" >>"$t/$file"
     fi
-    out=$(bash "$script" "$t" 2>&1)
+    out=$(bash "$script" "$t" core/main.cpp core/session.cpp 2>&1)
     rc=$?
     if [[ $expect == pass && $rc -ne 0 ]]; then
         echo "FAIL $name: expected the tree to pass, got exit $rc:"$'\n'"$out"
