@@ -52,5 +52,16 @@ add_test(NAME sound_game_binary_has_no_test_queries
          ]] _ $<TARGET_FILE:pebbleknot>)
 set_tests_properties(sound_game_binary_has_no_test_queries PROPERTIES LABELS unit)
 
+# Game code reaches the sound system only through core/sound.h; core/sound.cpp alone includes it.
+add_test(NAME sound_game_code_includes_no_sound_system
+         COMMAND bash -c [=[
+           cd "$1" || exit 1
+           found=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/sound/' core trollrun minigames frontend |
+                   grep -vx 'core/sound.cpp')
+           [ -z "$found" ] || { echo "the sound system's own headers included by: $found"; exit 1; }
+           grep -q '"platform/sound/fsound.h"' core/sound.cpp || { echo "core/sound.cpp no longer found"; exit 1; }
+         ]=] _ ${PROJECT_SOURCE_DIR})
+set_tests_properties(sound_game_code_includes_no_sound_system PROPERTIES LABELS unit)
+
 pk_e2e(e2e_sound e2e/sound_test.sh)
 pk_e2e(e2e_sound_song_players e2e/sound_players_test.sh)
