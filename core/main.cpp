@@ -8,17 +8,18 @@
 
 #include "core/graphics.h"
 #include "core/input.h"
+#include "core/replay.h"
+#include "core/session.h"
 #include "core/sound.h"
 #include "core/timer.h"
-#include "frontend/menu.h"
-#include "frontend/mgmode.h"
 #include "frontend/unlocks.h"
 #include "trollrun/trollrun.h"
 
 int main(int, char**)
 {
     TROLLRUN trollRun;
-    srand(time(NULL));
+    // A recording keeps the seed; a replay gives it back.
+    srand(StartSession(static_cast<uint32_t>(time(NULL))));
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         // Without a system driver (no X display) no message box can be shown, and every graphics
         // call after this would crash: report it like any other missing graphics mode.
@@ -35,17 +36,15 @@ int main(int, char**)
     InitTimer();
     InitInput();
     LoadUnlocks("save.dat");
+    const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
+    ChangeUnlock(unlocks & 1, unlocks & 2);
 
-    int choice;
-    do {
-        choice = DisplayMainMenu(GetMarioUnlocked() ? 1 : 0, GetSpinUnlocked() ? 1 : 0);
-        if (choice == 0)
-            trollRun.DoTrollRun();
-        else if (choice == 1)
-            MiniGameMode(0);
-        else if (choice == 2)
-            MiniGameMode(1);
-    } while (choice <= 2);
+    SessionSummary summary;
+    RunMenuLoop(trollRun, summary);
+    // A recorded or replayed game ends with what was played in it, to compare one with the other.
+    if (Recording() || Replaying())
+        fputs(FormatSummary(summary, SessionFlips(), "save.dat").c_str(), stderr);
+    EndSession();
 
     DestroyInput();
     DestroyTimer();

@@ -200,7 +200,7 @@ bool StartReplayFromFile(const char* path, std::string& error)
 
 uint32_t StartSession(uint32_t timeSeed)
 {
-    uint32_t seed = timeSeed;
+    uint32_t seed = replaying ? reader.Seed() : timeSeed;
     if (const char* replay = std::getenv("PEBBLEKNOT_REPLAY"); replay && *replay) {
         std::string error;
         if (!StartReplayFromFile(replay, error)) {

@@ -29,7 +29,7 @@ void MiniGameMode(int kind)
     MiniGameMode(kind, killMario, stopDisk);
 }
 
-void MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk)
+int MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk)
 {
     int level = 1;
     int stage = 1;
@@ -53,6 +53,7 @@ void MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk)
     DisplayResults(stage);
     // The press that closed the results is then the previous state, so the menu does not act on it.
     UpdateInput();
+    return stage;
 }
 
 void DisplayStage(int stage)

@@ -86,8 +86,10 @@ void MiniGameCheckpoint(TROLLRUN& run, RunGames& games)
     if (won) {
         run.score += 500;
         run.health += 10;
+        run.miniGamesWon += 1;
     } else {
         run.health -= 40;
+        run.miniGamesLost += 1;
     }
     games.level += 1;
     run.ShowWinnerLoser(won);
@@ -122,7 +124,8 @@ void PlayFrames(TROLLRUN& run, RunGames& games)
 
 TROLLRUN::TROLLRUN()
     : hillBitmap(nullptr), skyBitmap(nullptr), inPlay(false), cloudY{0, 0, 0, 0}, combo(0), misses(0),
-      hits(0), bads(0), health(0), nextMiniGameX(0), score(0), marioUnlockScore(0), spinUnlockScore(0)
+      hits(0), bads(0), health(0), nextMiniGameX(0), score(0), marioUnlockScore(0), spinUnlockScore(0),
+      miniGamesWon(0), miniGamesLost(0)
 {
 }
 
@@ -223,6 +226,7 @@ void TROLLRUN::DoTrollRun()
     nextMiniGameX = kFirstCheckpoint;
     InitPeasants();
     score = 0;
+    miniGamesWon = miniGamesLost = 0;
 
     PlayFrames(*this, games);
 

@@ -194,6 +194,9 @@ public:
     int marioUnlockScore;
     int spinUnlockScore;
     VECTOR cloudX[4];
+    // The minigames this run won and lost, for the summary of a recorded game.
+    int miniGamesWon;
+    int miniGamesLost;
 };
 
 // The ground: the hill's surface (screen y) and the tilt to draw an object standing there with, in
