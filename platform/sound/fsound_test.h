@@ -1,5 +1,6 @@
-// Queries for tests and benchmarks only; the game never calls these. They read the mixer's state and
-// what it mixed, and look inside loaded songs, without exposing the libraries underneath.
+// Queries for tests and benchmarks only, in the pk_sound_testing library (link it to use them); the
+// game's binary holds none of them. They read the mixer's state and what it mixed, and look inside
+// loaded songs, without exposing the libraries underneath.
 #pragma once
 #include <string>
 
