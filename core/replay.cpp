@@ -198,6 +198,8 @@ bool StartReplayFromFile(const char* path, std::string& error)
     return true;
 }
 
+bool StartRecordingToFile(const char* path, uint32_t seed) { return writer.Open(path, seed); }
+
 uint32_t StartSession(uint32_t timeSeed)
 {
     uint32_t seed = replaying ? reader.Seed() : timeSeed;

@@ -64,6 +64,8 @@ private:
 uint32_t StartSession(uint32_t timeSeed);
 // Starts a replay from a file (the headless replay tool); false with a message in `error`.
 bool StartReplayFromFile(const char* path, std::string& error);
+// Starts recording to a file (a headless game a test records); false when it cannot be written.
+bool StartRecordingToFile(const char* path, uint32_t seed);
 void EndSession();
 bool Replaying();
 bool Recording();

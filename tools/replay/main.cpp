@@ -1,7 +1,8 @@
 // pebbleknot-replay: plays a recording headless, as fast as the machine allows, and prints what was
 // played. The game runs exactly as in the real binary, on a memory screen with no window and sound on
 // SDL's dummy driver; the recording gives the seed, every flip's clock and every key sample.
-//   pebbleknot-replay FILE [--frames DIR --at N,N,...] [--timedemo]
+//   pebbleknot-replay FILE [--frames DIR --at N,N,...] [--final-frame PNG] [--timedemo]
+// Frames are numbered from 0 in the order they were shown; --final-frame writes the last one.
 #include <allegro.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@
 namespace {
 GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
 
-std::string framesDir;
+std::string framesDir, finalFrame;
 std::set<unsigned long long> framesAt;
 bool timedemo = false;
 std::vector<double> frameSeconds;
@@ -43,7 +44,7 @@ void DetachHeadless()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pebbleknot-replay FILE [--frames DIR --at N,N,...] [--timedemo]\n");
+    std::fprintf(stderr, "usage: pebbleknot-replay FILE [--frames DIR --at N,N,...] [--final-frame PNG] [--timedemo]\n");
     return 2;
 }
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv)
                 framesAt.insert(n);
                 p = *end == ',' ? end + 1 : end;
             }
+        } else if (a == "--final-frame" && i + 1 < argc) {
+            finalFrame = argv[++i];
         } else if (a == "--timedemo") {
             timedemo = true;
         } else if (a[0] != '-' && !file) {
@@ -162,6 +165,11 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fputs(FormatSummary(summary, SessionFlips(), "save.dat").c_str(), stdout);
+    int status = 0;
+    if (!finalFrame.empty() && !WriteFrame(screen, finalFrame)) {
+        std::fprintf(stderr, "pebbleknot-replay: cannot write %s\n", finalFrame.c_str());
+        status = 1;
+    }
     if (timedemo && !frameSeconds.empty()) {
         std::vector<double> sorted = frameSeconds;
         std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
@@ -178,5 +186,5 @@ int main(int argc, char** argv)
     BITMAP* memoryScreen = screen;
     DetachHeadless();
     destroy_bitmap(memoryScreen);
-    return 0;
+    return status;
 }
