@@ -71,19 +71,32 @@ void BM_LoadFourEffects(benchmark::State& state)
 BENCHMARK(BM_LoadFourEffects)->Unit(benchmark::kMillisecond);
 
 // 1000 s of 8 kHz mono at 8 kbit/s: a 1 MB file that decodes to 128 MB of 32000 Hz stereo, made once
-// with sox and lame; empty when they fail.
+// with sox and lame in a folder of its own, removed at exit; empty when they fail.
+struct LongMp3File {
+    LongMp3File()
+    {
+        char name[] = "/tmp/pk-sound-bench-XXXXXX";
+        if (!mkdtemp(name))
+            return;
+        dir = name;
+        std::string wav = dir + "/long.wav", mp3 = dir + "/long.mp3";
+        std::string cmd = "sox -n -r 8000 -c 1 -b 16 '" + wav + "' synth 1000 sine 440 vol 0.5 && lame --quiet -b 8 "
+                          "--resample 8 -m m '" + wav + "' '" + mp3 + "'";
+        if (std::system(cmd.c_str()) == 0)
+            path = mp3;
+    }
+    ~LongMp3File()
+    {
+        if (!dir.empty())
+            std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string dir, path;
+};
+
 const std::string& LongMp3()
 {
-    static const std::string path = [] {
-        char dir[] = "/tmp/pk-sound-bench-XXXXXX";
-        if (!mkdtemp(dir))
-            return std::string();
-        std::string d = dir, wav = d + "/long.wav", mp3 = d + "/long.mp3";
-        std::string cmd = "sox -n -r 8000 -c 1 -b 16 '" + wav + "' synth 1000 sine 440 vol 0.5 && lame --quiet -b 8 "
-                          "--resample 8 -m m '" + wav + "' '" + mp3 + "' && rm '" + wav + "'";
-        return std::system(cmd.c_str()) == 0 ? mp3 : std::string();
-    }();
-    return path;
+    static const LongMp3File file;
+    return file.path;
 }
 
 // Each iteration loads the long MP3 in a child process, which reports its peak resident size before
