@@ -3,3 +3,8 @@
 pk_gtest(font_outline_test SOURCES unit/font_outline_test.cpp LIBS pk_core)
 pk_gtest(loader_special_files_test SOURCES unit/loader_special_files_test.cpp LIBS pk_core pk_unlocks)
 add_dependencies(loader_special_files_test pk_art pk_font)
+
+# The song tool on bad scores, run as the build runs it.
+pk_gtest(songtool_test SOURCES unit/songtool_test.cpp)
+target_compile_definitions(songtool_test PRIVATE PK_SONGTOOL="$<TARGET_FILE:pk_songtool>")
+add_dependencies(songtool_test pk_songtool)

@@ -6,6 +6,8 @@
 // carries no recorded sound), short phrases of pattern cells, the patterns built from those phrases
 // and the order they play in. See motivati.score for the notation.
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +226,11 @@ const std::map<std::string, std::function<void(Instrument&)>>& Voices()
 // ---------------------------------------------------------------------------------------------
 // Score
 
+// The module's limits: rows a pattern, channels and patterns a song.
+constexpr int kMaxRows = 256;
+constexpr size_t kMaxChannels = 32;
+constexpr size_t kMaxPatterns = 256;
+
 struct Cell {
     int note = 0;        // 1 = C-0 ... 96 = B-7, 97 = key off
     int instrument = 0;  // 1-based, 0 = none
@@ -262,10 +269,20 @@ struct Score {
 int ParseInt(const std::string& s, const std::string& where)
 {
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end)
+    if (s.empty() || *end || errno == ERANGE || v < INT_MIN || v > INT_MAX)
         Fail(where, "not a number: " + s);
     return int(v);
+}
+
+// A number that the module stores in a field of its own size, or that indexes the score's tables.
+int ParseInRange(const std::string& s, int low, int high, const std::string& what, const std::string& where)
+{
+    int v = ParseInt(s, where);
+    if (v < low || v > high)
+        Fail(where, what + " must be " + std::to_string(low) + " to " + std::to_string(high) + ", not " + s);
+    return v;
 }
 
 int Hex(char c)
@@ -321,7 +338,7 @@ std::vector<Cell> ParseCell(const Score& score, const std::string& token, const 
                     Fail(where, "volume above 64 in " + token);
                 cell.volume = v;
             } else {
-                if (v < 1 || i != token.size())
+                if (v < 1 || v > kMaxRows || i != token.size())
                     Fail(where, "bad repeat in " + token);
                 repeat = v;
             }
@@ -349,16 +366,19 @@ std::vector<Cell> ParseCells(const Score& score, const std::vector<std::string>&
         size_t star = token.find('*');
         if (star != std::string::npos) {
             name = token.substr(0, star);
-            repeat = ParseInt(token.substr(star + 1), where);
+            repeat = ParseInRange(token.substr(star + 1), 1, kMaxRows, "a repeat", where);
         }
         auto phrase = score.phrases.find(name);
         if (phrase != score.phrases.end()) {
-            for (int r = 0; r < repeat; ++r)
+            for (int r = 0; r < repeat && cells.size() <= size_t(kMaxRows); ++r)
                 cells.insert(cells.end(), phrase->second.begin(), phrase->second.end());
         } else {
             std::vector<Cell> c = ParseCell(score, token, where);
             cells.insert(cells.end(), c.begin(), c.end());
         }
+        // No pattern is longer, so neither is anything worth keeping (and repeats cannot run away).
+        if (cells.size() > size_t(kMaxRows))
+            Fail(where, "more than " + std::to_string(kMaxRows) + " rows");
     }
     return cells;
 }
@@ -471,11 +491,11 @@ Score ParseScore(const std::string& path)
             while (!score.title.empty() && std::isspace(static_cast<unsigned char>(score.title.back())))
                 score.title.pop_back();
         } else if (key == "speed" && w.size() == 2) {
-            score.speed = ParseInt(w[1], where);
+            score.speed = ParseInRange(w[1], 1, 31, "the speed (ticks a row)", where);
         } else if (key == "bpm" && w.size() == 2) {
-            score.bpm = ParseInt(w[1], where);
+            score.bpm = ParseInRange(w[1], 32, 255, "the tempo (bpm)", where);
         } else if (key == "restart" && w.size() == 2) {
-            score.restart = ParseInt(w[1], where);
+            score.restart = ParseInRange(w[1], 0, 255, "the restart position", where);
         } else if (key == "instrument" && w.size() >= 3) {
             auto voice = Voices().find(w[2]);
             if (voice == Voices().end())
@@ -485,12 +505,17 @@ Score ParseScore(const std::string& path)
             voice->second(ins);
             auto opts = Options(w, 3, {{"vol", 1}, {"pan", 1}}, where);
             if (opts.count("vol"))
-                ins.volume = ParseInt(opts["vol"][0], where);
+                ins.volume = ParseInRange(opts["vol"][0], 0, 64, "a volume", where);
             if (opts.count("pan"))
-                ins.pan = ParseInt(opts["pan"][0], where);
+                ins.pan = ParseInRange(opts["pan"][0], 0, 255, "a panning", where);
             score.instruments.push_back(ins);
             score.instrumentIndex[w[1]] = int(score.instruments.size());
         } else if (key == "channel" && w.size() >= 3) {
+            // Every pattern holds a column for each channel declared before it.
+            if (!score.patterns.empty())
+                Fail(where, "channels must be declared before the first pattern");
+            if (score.channels.size() == kMaxChannels)
+                Fail(where, "a song has 1 to " + std::to_string(kMaxChannels) + " channels");
             Channel ch;
             ch.name = w[1];
             auto it = score.instrumentIndex.find(w[2]);
@@ -499,12 +524,12 @@ Score ParseScore(const std::string& path)
             ch.instrument = it->second;
             auto opts = Options(w, 3, {{"vol", 1}, {"pan", 1}, {"echo", 2}}, where);
             if (opts.count("vol"))
-                ch.volume = ParseInt(opts["vol"][0], where);
+                ch.volume = ParseInRange(opts["vol"][0], 0, 64, "a volume", where);
             if (opts.count("pan"))
-                ch.pan = ParseInt(opts["pan"][0], where);
+                ch.pan = ParseInRange(opts["pan"][0], 0, 255, "a panning", where);
             if (opts.count("echo")) {
                 ch.echoOf = ChannelIndex(score, opts["echo"][0], where);
-                ch.echoDelay = ParseInt(opts["echo"][1], where);
+                ch.echoDelay = ParseInRange(opts["echo"][1], 0, kMaxRows, "an echo delay (rows)", where);
             }
             score.channels.push_back(ch);
         } else if (key == "phrase" && w.size() >= 4 && w[2] == "=") {
@@ -512,7 +537,7 @@ Score ParseScore(const std::string& path)
             auto base = score.phrases.find(body[0]);
             if (body.size() == 2 && base != score.phrases.end() && (body[1][0] == '+' || body[1][0] == '-')) {
                 // phrase name = other +N: a transposed copy
-                int by = ParseInt(body[1], where);
+                int by = ParseInRange(body[1], -95, 95, "a transposition", where);
                 std::vector<Cell> cells = base->second;
                 for (Cell& cell : cells)
                     if (cell.note >= 1 && cell.note <= 96) {
@@ -527,8 +552,12 @@ Score ParseScore(const std::string& path)
         } else if (key == "pattern" && w.size() == 3) {
             Pattern p;
             p.name = w[1];
+            if (score.patterns.size() == kMaxPatterns)
+                Fail(where, "a song has at most " + std::to_string(kMaxPatterns) + " patterns");
+            if (score.channels.empty())
+                Fail(where, "channels must be declared before the first pattern");
             p.rows = ParseInt(w[2], where);
-            if (p.rows < 1 || p.rows > 256)
+            if (p.rows < 1 || p.rows > kMaxRows)
                 Fail(where, "a pattern has 1 to 256 rows");
             p.cells.assign(score.channels.size(), std::vector<Cell>(size_t(p.rows)));
             p.given.assign(score.channels.size(), false);
@@ -547,8 +576,8 @@ Score ParseScore(const std::string& path)
         }
     }
     FinishPattern(score, pattern, path);
-    if (score.channels.empty() || score.channels.size() > 32)
-        Fail(path, "a song has 1 to 32 channels");
+    if (score.channels.empty())
+        Fail(path, "a song has 1 to " + std::to_string(kMaxChannels) + " channels");
     if (score.order.empty() || score.order.size() > 256)
         Fail(path, "the order needs 1 to 256 entries");
     if (score.restart < 0 || score.restart >= int(score.order.size()))
