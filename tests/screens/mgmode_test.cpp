@@ -219,4 +219,28 @@ TEST_F(MiniGameModes, EscapeLeavingTheResultsReturnsToAMenuThatDoesNotQuit)
     EXPECT_EQ(script.Flips(), 8) << "the menu shows the frame of the press, then returns";
 }
 
+// Without "carbon.ttf" the mode's two screens write their line in the built-in font and end as usual.
+TEST(MiniGameModesWithoutFont, StageAndResultsWriteInTheBuiltInFont)
+{
+    HeadlessStart();
+    GameFolder folder(PK_GAME_DIR, {"carbon.ttf"});
+    {
+        FrameScript script;
+        script.Capture(0).Limit(100).Install();
+        DisplayStage(12);
+        EXPECT_EQ(script.Flips(), 63);
+        EXPECT_GT(CountColour(script.Frame(0), 0, 222, 640, 258, kWhite), 100);
+    }
+    {
+        FrameScript script;
+        script.Capture(0).Tap(2, KEY_ENTER).Limit(10).Install();
+        DisplayResults(12);
+        EXPECT_EQ(script.Flips(), 3);
+        KeepFrame(script.Frame(0), "mgmode_results_builtin_font");
+        EXPECT_GT(CountColour(script.Frame(0), 0, 222, 640, 258, kWhite), 100);
+        EXPECT_EQ(CountOther(script.Frame(0), 0, 0, 640, 222, kBlack), 0);
+    }
+    HeadlessReset();
+}
+
 }  // namespace

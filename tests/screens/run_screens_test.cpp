@@ -296,4 +296,39 @@ TEST_F(GameOver, APressCaughtByTheLastFadeFlipClosesTheResultsAtOnce)
     }
 }
 
+// Without "carbon.ttf" the run's screens still write every line, in the built-in font, and end.
+TEST(RunScreensWithoutFont, WriteInTheBuiltInFontAndEndAsUsual)
+{
+    HeadlessStart();
+    GameFolder folder(PK_GAME_DIR, {"carbon.ttf"});
+    TROLLRUN run;
+    run.bigFont.Load("carbon.ttf", 36);
+    ASSERT_FALSE(run.bigFont.Loaded());
+    run.score = 21000;
+    run.marioUnlockScore = 15000;
+    run.spinUnlockScore = 21000;
+    ChangeUnlock(false, false);
+    {
+        FrameScript script;
+        script.Capture(0).Tap(2, KEY_SPACE).Limit(10).Install();
+        run.DisplayIntro();
+        EXPECT_EQ(script.Flips(), 3);
+        for (int y : {10, 120, 160, 200, 240, 420})
+            EXPECT_GT(CountColour(script.Frame(0), 0, y, 640, y + 36, kWhite), 100) << "line at " << y;
+    }
+    HeadlessReset();  // the closing press let go
+    {
+        FrameScript script;
+        script.Capture(0).Tap(2, KEY_ESC).Limit(10).Install();
+        run.DisplayResults();
+        EXPECT_EQ(script.Flips(), 3);
+        KeepFrame(script.Frame(0), "run_screens_results_builtin_font");
+        for (int y : {10, 160, 200, 240, 280})
+            EXPECT_GT(CountColour(script.Frame(0), 0, y, 640, y + 36, kWhite), 100) << "line at " << y;
+        for (int y : {400, 440})
+            EXPECT_GT(CountColour(script.Frame(0), 0, y, 640, y + 36, kNotice), 100) << "notice at " << y;
+    }
+    HeadlessReset();
+}
+
 }  // namespace
