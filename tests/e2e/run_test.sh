@@ -32,8 +32,15 @@ sleep 1
 screenshot "$WORK/intro.png"
 same_region "$WORK/menu.png" "$WORK/intro.png" 640x480+0+0 && fail "NEW GAME did not leave the menu"
 send_key space  # leaves the intro: the run starts
-sleep 3.9       # the run-in takes 3.5 s; the troll then stands at its place on the rising slope
-screenshot "$WORK/run.png"
+# The run-in takes 3.5 s; from then on the troll stands at its place (left edge at 220) on the rising
+# slope, until peasants getting past have cost all health about 5 s in.
+troll_in_place() {
+  import -window root "$WORK/run.png" &&
+    [ "$(count_colour "$WORK/run.png" 150x200+200+230 119,115,154)" -ge 300 ] &&
+    [ "$(count_colour "$WORK/run.png" 200x480+0+0 119,115,154)" -lt 50 ]
+}
+sleep 3.3
+until_true 4 troll_in_place || fail "the troll never stood at its place on the hill"
 cp "$WORK/run.png" "$PK_TEST_TMP/run-screenshot.png"
 
 # The sky: row 0 in the top colour and row 240 one step short of half-way, in some column no cloud covers.
@@ -50,16 +57,16 @@ at_least 3000 "$WORK/run.png" 640x230+0+250 "far hills" 114,171,148 164,203,195 
 at_least 900 "$WORK/run.png" 640x150+0+330 "the hill's dark outline" 0,128,0
 at_least 3000 "$WORK/run.png" 640x140+0+340 "the hill's ground" 0,160,0
 at_least 600 "$WORK/run.png" 640x260+0+0 "clouds" 221,230,242 240,245,251
-# The troll: its body colour inside the band it stands in on the slope (left edge at 220).
 at_least 300 "$WORK/run.png" 150x200+200+230 "the troll" 119,115,154
-nontroll=$(count_colour "$WORK/run.png" 200x480+0+0 119,115,154)
-[ "$nontroll" -lt 50 ] || fail "the troll's colour left of its place: $nontroll pixels"
 
 # Escape ends the run on its release; the game-over fade and the results follow, a press leaves them.
+results_shown() {  # the white "RESULTS" heading at the top of a black screen
+  import -window root "$WORK/results.png" &&
+    [ "$(pixel "$WORK/results.png" 2 2)" = "0,0,0" ] &&
+    [ "$(count_colour "$WORK/results.png" 640x36+0+10 255,255,255)" -ge 50 ]
+}
 send_key Escape
-sleep 3
-screenshot "$WORK/results.png"
-same_region "$WORK/run.png" "$WORK/results.png" 640x480+0+0 && fail "Escape did not end the run"
+until_true 15 results_shown || fail "Escape did not lead to the results"
 send_key space
 until_true 10 bash -c "import -window root '$WORK/back.png' && convert '$WORK/menu.png' -crop 640x200+0+250 +repage '$WORK/m.png' && convert '$WORK/back.png' -crop 640x200+0+250 +repage '$WORK/b.png' && [ \"\$(compare -metric AE '$WORK/m.png' '$WORK/b.png' null: 2>&1)\" = 0 ]" ||
   fail "the menu did not come back after the run"
