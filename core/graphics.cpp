@@ -1,5 +1,6 @@
 #include "core/graphics.h"
 
+#include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/timer.h"
 #include "core/vector.h"
@@ -7,6 +8,7 @@
 
 BITMAP* back_buffer = nullptr;
 void (*frameHook)() = nullptr;
+BITMAP* (*backBufferCreator)(int width, int height) = create_bitmap;
 
 int InitGraphics()
 {
@@ -22,7 +24,13 @@ int InitGraphics()
         allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
         return 1;
     }
-    back_buffer = create_bitmap(SCREEN_W, SCREEN_H);
+    back_buffer = backBufferCreator(SCREEN_W, SCREEN_H);
+    if (!back_buffer) {
+        // Every screen draws into it from the first frame on: without it the game cannot run.
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Unable to set any graphic mode\n%s\n", "Not enough memory for the back buffer");
+        return 1;
+    }
     set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 |
                          COLORCONV_24_TO_32);
     alfont_init();

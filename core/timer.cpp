@@ -32,7 +32,7 @@ void InitTimer()
     LOCK_FUNCTION(UpdateGameClock);
     LOCK_FUNCTION(UpdateFPS);
     install_int(UpdateGameClock, 1);
-    install_int_ex(UpdateFPS, 1193181);
+    install_int_ex(UpdateFPS, SECS_TO_TIMER(1));
 }
 
 void DestroyTimer()

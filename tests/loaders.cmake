@@ -8,3 +8,6 @@ add_dependencies(loader_special_files_test pk_art pk_font)
 pk_gtest(songtool_test SOURCES unit/songtool_test.cpp)
 target_compile_definitions(songtool_test PRIVATE PK_SONGTOOL="$<TARGET_FILE:pk_songtool>")
 add_dependencies(songtool_test pk_songtool)
+
+# Start-up of the graphics on a real X server of its own (Xvfb), the back buffer's failure included.
+pk_gtest(startup_graphics_test SOURCES unit/startup_graphics_test.cpp LIBS pk_core LABELS e2e)
