@@ -20,7 +20,7 @@ template <>
 struct Traits<KILLMARIO> {
     static constexpr const char* kTitle = "KILL MARIO!";
     static int Rate(int level) { return 200 + 4 * level; }
-    // The game's length in seconds at levels 1, 15, 30 and 255 as the design gives them.
+    // The game's length in seconds at levels 1, 15, 30 and 255, to a tenth of a second.
     static constexpr double kLength[4] = {4.9, 3.8, 3.1, 0.8};
     // Presses (flips after the splash, at 16 ms) that change the game: the first knocks Mario off
     // at level 1, the others launch the rest of the fireballs, the last still flying at the end.
