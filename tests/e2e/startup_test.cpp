@@ -1,0 +1,154 @@
+// Start-up of the frame services on a real X server (run by startup_test.sh under Xvfb): the graphics
+// mode and back buffer InitGraphics opens, images of every depth loaded and drawn after it, and the
+// clock's two timer callbacks at their rates.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/graphics.h"
+#include "core/sprite.h"
+#include "core/timer.h"
+#include "tests/unit/bmp_builder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Startup : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0) << "no X display: " << allegro_error;
+    }
+};
+const auto* const startup = ::testing::AddGlobalTestEnvironment(new Startup);
+
+// The graphics mode is opened for each test and closed after it, as main does once.
+class Graphics : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(InitGraphics(), 0) << allegro_error; }
+    void TearDown() override { ReleaseGraphics(); }
+};
+
+TEST_F(Graphics, OpensAFullScreen640x480ModeAt32BitsWithABackBufferOfItsSize)
+{
+    EXPECT_FALSE(is_windowed_mode());
+    EXPECT_EQ(SCREEN_W, 640);
+    EXPECT_EQ(SCREEN_H, 480);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(bitmap_color_depth(screen), 32);
+    ASSERT_NE(back_buffer, nullptr);
+    EXPECT_EQ(back_buffer->w, 640);
+    EXPECT_EQ(back_buffer->h, 480);
+    EXPECT_EQ(bitmap_color_depth(back_buffer), 32);
+    EXPECT_TRUE(is_memory_bitmap(back_buffer));
+}
+
+struct DepthCase {
+    const char* name;
+    bmptest::Options options;
+};
+
+// Pure colours survive every depth exactly. The first pixel's colour is palette entry 0 of the indexed
+// files, which is an ordinary colour here, not a transparent one.
+bmptest::Image Sample()
+{
+    bmptest::Image img;
+    img.w = 6;
+    img.h = 4;
+    const uint32_t rows[4][6] = {
+        {0xff0000, 0x00ff00, 0x0000ff, 0xffffff, 0xff00ff, 0x000000},
+        {0xffff00, 0xff00ff, 0x00ffff, 0x000000, 0xff0000, 0x0000ff},
+        {0x00ff00, 0xffffff, 0xff00ff, 0xff00ff, 0x00ffff, 0xffff00},
+        {0x000000, 0x0000ff, 0xff0000, 0x00ff00, 0xffffff, 0xff00ff},
+    };
+    for (const auto& row : rows)
+        img.px.insert(img.px.end(), row, row + 6);
+    return img;
+}
+
+int Colour(uint32_t c) { return makecol(int(c >> 16), int(c >> 8) & 0xff, int(c) & 0xff); }
+
+// Every image file, whatever its depth, becomes a bitmap that draws opaque, masked and rotated with its
+// own colours, the mask colour left out where it should be.
+TEST_F(Graphics, ImagesOfEveryDepthDrawWithTheirOwnColours)
+{
+    const DepthCase cases[] = {
+        {"8-bit", {8}},
+        {"4-bit", {4}},
+        {"16-bit 5-5-5", {16}},
+        {"16-bit 5-6-5", {16, bmptest::Layout::BitFields}},
+        {"24-bit", {24}},
+        {"32-bit", {32}},
+    };
+    const bmptest::Image img = Sample();
+    const int grey = makecol(90, 90, 90);
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPRITE sprite;
+        sprite.LoadImage(bmptest::WriteTemp(std::string("depth_") + c.name + ".bmp",
+                                            bmptest::Encode(img, c.options)).c_str());
+        ASSERT_EQ(sprite.GetWidth(), img.w);
+        ASSERT_EQ(sprite.GetHeight(), img.h);
+        clear_to_color(back_buffer, grey);
+        sprite.DisplayXY(10, 10);
+        sprite.DisplayMaskedXY(30, 10);
+        sprite.DisplayRotatedXY(50, 10, 0.0);
+        sprite.DisplayRotatedXY(70, 10, 256.0);
+        int wrong = 0;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const uint32_t c0 = img.At(x, y);
+                const int masked = c0 == 0xff00ff ? grey : Colour(c0);
+                wrong += getpixel(back_buffer, 10 + x, 10 + y) != Colour(c0);
+                for (int left : {30, 50, 70})
+                    wrong += getpixel(back_buffer, left + x, 10 + y) != masked;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(Graphics, ReleaseGoesBackToTextModeAndTheModeOpensAgain)
+{
+    ReleaseGraphics();
+    EXPECT_EQ(back_buffer, nullptr);
+    EXPECT_EQ(screen, nullptr);
+    ASSERT_EQ(InitGraphics(), 0) << allegro_error;
+    EXPECT_EQ(SCREEN_W, 640);
+    ASSERT_NE(back_buffer, nullptr);
+}
+
+// InitTimer zeroes the clock, the flip times and fps but keeps the frames counted so far; from then on
+// the millisecond callback runs gameClock and, 1000 of its ticks later, the once-a-second callback hands
+// the frame count to fps. Both run on Allegro's timer thread, which catches up after a delay, so the
+// count of ticks between the two holds on a loaded machine; only a deadline guards against no timer.
+TEST(Clock, InitTimerRestartsTheClockAndBothCallbacksRunAtTheirRates)
+{
+    gameClock = 777;
+    prevFlipTime = 500;
+    curFlipTime = 600;
+    fps = 9;
+    currframe = 4321;
+    InitTimer();
+    EXPECT_EQ(prevFlipTime, 0u);
+    EXPECT_EQ(curFlipTime, 0u);
+    EXPECT_LT(gameClock.load(), 300u);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (fps.load() == 0 && gameClock.load() < 3000 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint32_t at = gameClock.load();
+    const int32_t handedOver = fps.load();
+    DestroyTimer();
+    EXPECT_EQ(handedOver, 4321) << "the frame count did not survive InitTimer or was not handed over";
+    EXPECT_EQ(currframe.load(), 0);
+    EXPECT_GE(at, 900u) << "fps was set after " << at << " clock ticks, not about 1000";
+    EXPECT_LE(at, 1200u) << "fps was set after " << at << " clock ticks, not about 1000";
+    EXPECT_EQ(GetFPS(), 4321);
+}
+
+}  // namespace
