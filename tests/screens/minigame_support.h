@@ -17,10 +17,10 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/sound.h"
-#include "platform/sound/fsound.h"
-#include "core/timer.h"
 #include "core/textstrip.h"
+#include "core/timer.h"
 #include "core/vector.h"
+#include "platform/sound/fsound.h"
 #include "tests/harness/harness.h"
 
 namespace mgtest {
