@@ -11,3 +11,6 @@ add_dependencies(songtool_test pk_songtool)
 
 # Start-up of the graphics on a real X server of its own (Xvfb), the back buffer's failure included.
 pk_gtest(startup_graphics_test SOURCES unit/startup_graphics_test.cpp LIBS pk_core LABELS e2e)
+
+# The real game with a FIFO, a directory or a device link in place of its save, logo and font.
+pk_e2e(e2e_loader_hostile_files e2e/loader_hostile_files_test.sh)

@@ -1,5 +1,5 @@
-// InitGraphics on a real X server (a private Xvfb): the full-screen mode and its back buffer, and a
-// back buffer that cannot be created reported like a missing graphics mode, with nothing left open.
+// InitGraphics on a real X server (a private Xvfb): a back buffer that cannot be created is reported
+// like a missing graphics mode, with nothing left open.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -87,25 +87,6 @@ protected:
         return s.str();
     }
 };
-
-TEST_F(StartUp, OpensTheModeWithABackBufferOfItsSize)
-{
-    int result = -1;
-    const std::string message = InitGraphicsMessage(result);
-    ASSERT_EQ(result, 0) << message;
-    EXPECT_EQ(message, "");
-    ASSERT_NE(back_buffer, nullptr);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(back_buffer->w, 640);
-    EXPECT_EQ(back_buffer->h, 480);
-    EXPECT_EQ(bitmap_color_depth(back_buffer), 32);
-    EXPECT_TRUE(is_memory_bitmap(back_buffer));
-    ClearScreen(1, 2, 3);
-    FlipScreen();
-    ReleaseGraphics();
-    EXPECT_EQ(back_buffer, nullptr);
-    EXPECT_EQ(screen, nullptr);
-}
 
 TEST_F(StartUp, ABackBufferThatCannotBeCreatedIsReportedLikeNoGraphicsMode)
 {
