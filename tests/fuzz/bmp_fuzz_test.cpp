@@ -25,12 +25,13 @@ std::vector<Bytes> Seeds()
             Image img = Corners(w, h);
             for (int i = 0; i < w * h; ++i)
                 img.px[i] ^= static_cast<uint32_t>(i * 0x10305);
-            auto add = [&](int bits, Layout layout, bool topDown = false, bool os2 = false) {
+            auto add = [&](int bits, Layout layout, bool topDown = false, bool os2 = false, int entries = -1) {
                 Options o;
                 o.bits = bits;
                 o.layout = layout;
                 o.topDown = topDown;
                 o.os2 = os2;
+                o.paletteEntries = entries;
                 seeds.push_back(Encode(img, o));
             };
             for (int bits : {8, 16, 24, 32})
@@ -41,6 +42,9 @@ std::vector<Bytes> Seeds()
             add(8, Layout::Rgb, false, true);
             add(8, Layout::Rle);
             add(4, Layout::Rle);
+            add(8, Layout::Rgb, false, false, 3);  // palettes shorter than the depth allows
+            add(4, Layout::Rgb, false, false, 5);
+            add(8, Layout::Rle, false, false, 2);
         }
     return seeds;
 }
