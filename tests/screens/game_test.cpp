@@ -13,6 +13,7 @@
 
 #include "core/graphics.h"
 #include "core/input.h"
+#include "core/replay.h"
 #include "frontend/menu.h"
 #include "frontend/mgmode.h"
 #include "frontend/unlocks.h"
@@ -164,11 +165,17 @@ public:
 TEST(Game, ACompleteGameUnlocksBothModesPlaysEachAndQuits)
 {
     HeadlessStart();
-    srand(2024);
     GameFolder folder(PK_GAME_DIR);
+    // The game is recorded as main records one (seed, the first button sample, the save's flags), so
+    // that PK_KEEP_ROBOT_GAME=<file> keeps it as a regression game for the replay tool.
+    const std::string recording = folder.Path() + "/robot-game.pkrec";
+    ASSERT_TRUE(StartRecordingToFile(recording.c_str(), 2024));
+    srand(2024);
+    UpdateInput();
     LoadUnlocks("save.dat");  // none in a fresh folder: both modes locked
     ASSERT_FALSE(GetMarioUnlocked());
     ASSERT_FALSE(GetSpinUnlocked());
+    SessionUnlocks(0);
 
     TROLLRUN run;
     Player player(run);
@@ -252,6 +259,10 @@ TEST(Game, ACompleteGameUnlocksBothModesPlaysEachAndQuits)
     EXPECT_EQ(player.modeTotals, (std::vector<int>{3, 3}));
     if (!player.modeResults.empty())
         KeepFrame(player.modeResults.back().get(), "game_mode_results");
+    EndSession();
+    if (const char* keep = std::getenv("PK_KEEP_ROBOT_GAME")) {
+        std::ofstream(keep, std::ios::binary) << ReadFile(recording);
+    }
     HeadlessReset();
 }
 
