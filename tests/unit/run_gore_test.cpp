@@ -171,28 +171,39 @@ TEST_F(Gore, OneBurstIsRemovedByTheFirstPassThatFindsItFaded)
 }
 
 // Bursts created in the same frame fade together: at most the head and the successor of each visited
-// burst go per pass, and the one left is drawn once more with an alpha of 0 or below (nothing shows).
-TEST_F(Gore, BurstsFadingTogetherGoOverTwoPasses)
+// burst go per pass; the ones left are drawn once more with an alpha of 0 or below (nothing shows) and
+// go in the following passes. Faded to a whole part of 0 and of -2.
+TEST_F(Gore, BurstsFadingTogetherGoOverSeveralPasses)
 {
-    for (int count : {2, 3}) {
-        for (int i = 0; i < count; ++i)
-            list.AddExploder(100 + 10 * i, 300);
-        const std::vector<TROLLRUN::EXPLODER*> made = Bursts(list);
-        ASSERT_EQ(int(made.size()), count);
-        Step(16);
-        for (TROLLRUN::EXPLODER* b : made)
-            b->alpha.SetValue(0.5);
-        clear_to_color(back_buffer, makecol(kBackground.r, kBackground.g, kBackground.b));
-        list.DrawAndUpdateAll(0);
-        ASSERT_EQ(Bursts(list).size(), 1u) << count << " bursts";
-        EXPECT_EQ(list.head, made[1]) << "the second is left";
-        EXPECT_EQ(list.head->next, nullptr);
-        EXPECT_GT(made[1]->gravity, 0.0) << "the second was visited";
-        EXPECT_EQ(Drawn(), 0) << "an alpha of 0 draws nothing";
-        EXPECT_EQ(RegisteredVectors(), baseline + 81);
-        list.DrawAndUpdateAll(0);
-        EXPECT_EQ(list.head, nullptr);
-        EXPECT_EQ(RegisteredVectors(), baseline);
+    const struct { int count; std::vector<std::vector<int>> left; } rows[] = {
+        {2, {{1}, {}}},             // the head goes; the second in the next pass
+        {3, {{1}, {}}},             // the head, and the third as the second's successor
+        {4, {{1, 3}, {3}, {}}},     // the second removes only the third; the fourth is visited next
+    };
+    for (double faded : {0.5, -2.5}) {
+        for (const auto& row : rows) {
+            for (int i = 0; i < row.count; ++i)
+                list.AddExploder(100 + 10 * i, 300);
+            const std::vector<TROLLRUN::EXPLODER*> made = Bursts(list);
+            ASSERT_EQ(int(made.size()), row.count);
+            Step(16);
+            for (TROLLRUN::EXPLODER* b : made)
+                b->alpha.SetValue(faded);
+            for (size_t pass = 0; pass < row.left.size(); ++pass) {
+                clear_to_color(back_buffer, makecol(kBackground.r, kBackground.g, kBackground.b));
+                list.DrawAndUpdateAll(0);
+                std::vector<TROLLRUN::EXPLODER*> want;
+                for (int i : row.left[pass])
+                    want.push_back(made[i]);
+                EXPECT_EQ(Bursts(list), want) << row.count << " bursts at " << faded << ", pass " << pass;
+                EXPECT_EQ(Drawn(), 0) << "an alpha of 0 or below draws nothing";
+                EXPECT_EQ(RegisteredVectors(), baseline + 81 * int(want.size()));
+                if (pass == 0) {
+                    EXPECT_GT(made[1]->gravity, 0.0) << "the second was visited and drawn";
+                }
+            }
+            list.ClearAll();
+        }
     }
 }
 

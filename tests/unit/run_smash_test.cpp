@@ -115,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         SmashCase{"TwoInTheWindowAtCombo3", 1000, {260, 330}, false, 3, 200, 1000, 5, 2, 0, 202, 1118, 0, 2},
         SmashCase{"BadAtHealth15FloorsAt0", 1000, {}, false, 7, 15, 90, 0, 0, 1, 0, 90, 2, 0},
         SmashCase{"Combo49To50CapsHealthAt300", 1000, {300}, false, 49, 299, 0, 50, 1, 0, 300, 150, 0, 1},
+        SmashCase{"AtFullHealthStays300", 1000, {300}, false, 0, 300, 0, 1, 1, 0, 300, 52, 0, 1},
         SmashCase{"Combo24To25HealsTwo", 1000, {300}, false, 24, 100, 0, 25, 1, 0, 102, 100, 0, 1},
         SmashCase{"SmashedPeasantAloneIsBad", 1000, {300}, true, 6, 100, 500, 0, 0, 1, 80, 500, 2, 0},
         SmashCase{"SmashedAndLivingOnlyLivingCounts", 1000, {300, 320}, true, 0, 100, 0, 1, 1, 0, 101, 52, 0, 1},
