@@ -105,7 +105,7 @@ protected:
     {
         if (runFlip == at)
             key[KEY_ESC] = 1;
-        if (runFlip == at + 1)
+        if (runFlip - 1 == at)  // not at + 1: "never" is INT_MAX
             key[KEY_ESC] = 0;
     }
 
