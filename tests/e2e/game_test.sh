@@ -2,8 +2,11 @@
 # that watches the screen and strikes at peasants in front of the troll until the first checkpoint,
 # the "MINIGAME!" interlude, the minigame left to run out, Escape, the game-over fade and the results,
 # back to the menu, QUIT with exit code 0. Screenshots of every screen are kept in $PK_TEST_TMP.
+# The game is recorded as it is played, and the recording replayed headless must tell the same story
+# (the same summary) and end on the same frame, pixel for pixel.
 source "$PK_E2E_LIB"
 : "${PK_GAME_PEEK:?PK_GAME_PEEK must point at the pixel counter}"
+: "${PK_REPLAY_TOOL:?PK_REPLAY_TOOL must point at pebbleknot-replay}"
 
 peek() { "$PK_GAME_PEEK" "$@"; }
 # shows <n> X Y W H R G B: more than n pixels of the colour in the region now (for until_true).
@@ -22,7 +25,8 @@ NOGOOD="0 0 100"
 
 start_xvfb
 game_dir_copy
-start_game
+rm -f "$GAME/save.dat"
+start_game PEBBLEKNOT_RECORD="$WORK/game.pkrec"
 wait_window
 screenshot "$WORK/menu.png"
 
@@ -98,7 +102,24 @@ until_true 10 bash -c "import -window root '$WORK/back.png' && convert '$WORK/me
   fail "the menu did not come back after the results"
 note "back on the menu"
 
-send_key Down Down Down space  # QUIT
+send_key Down Down Down
+until_true 5 shows 100 0 380 640 36 200 200 255 || fail "QUIT is not highlighted"
+screenshot "$WORK/final.png"  # the menu stands still: this is the last frame the game shows
+send_key space  # QUIT
 wait_exit
 [ "$EXIT_CODE" -eq 0 ] || fail "QUIT after a game: exit code $EXIT_CODE"
 note "QUIT: exit code 0"
+
+# The recording, replayed headless in a fresh copy of the game folder.
+sed -n '/^flips /,$p' "$WORK/game.err" >"$WORK/played.summary"
+grep -q '^run 1: ' "$WORK/played.summary" || fail "the recorded game printed no summary: $(cat "$WORK/game.err")"
+mkdir "$WORK/replay" && cp -r "$PK_GAME_DIR"/. "$WORK/replay/" && rm -f "$WORK/replay/save.dat"
+( cd "$WORK/replay" && timeout 300 "$PK_REPLAY_TOOL" "$WORK/game.pkrec" --final-frame "$WORK/replayed.png" ) \
+  >"$WORK/replayed.summary" 2>"$WORK/replay.err" || fail "the replay failed: $(cat "$WORK/replay.err")"
+diff -u "$WORK/played.summary" "$WORK/replayed.summary" || fail "the replay told another story than the game"
+[ "$(compare -metric AE "$WORK/final.png" "$WORK/replayed.png" null: 2>&1)" = 0 ] ||
+  fail "the replay's last frame differs from the game's"
+note "replayed headless: $(head -n 2 "$WORK/replayed.summary" | tr '\n' ' ')"
+if [ -n "${PK_KEEP_XVFB_GAME:-}" ]; then
+  cp "$WORK/game.pkrec" "$PK_KEEP_XVFB_GAME" && cp "$WORK/replayed.summary" "${PK_KEEP_XVFB_GAME%.pkrec}.summary"
+fi
