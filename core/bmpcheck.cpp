@@ -189,14 +189,6 @@ int MemGetc(void* user)
     MemoryFile* m = static_cast<MemoryFile*>(user);
     return m->next < m->size ? m->data[m->next++] : EOF;
 }
-int MemUngetc(int c, void* user)
-{
-    MemoryFile* m = static_cast<MemoryFile*>(user);
-    if (m->next == 0 || c == EOF)
-        return EOF;
-    --m->next;
-    return c;
-}
 long MemFread(void* p, long n, void* user)
 {
     MemoryFile* m = static_cast<MemoryFile*>(user);
@@ -207,21 +199,16 @@ long MemFread(void* p, long n, void* user)
     m->next += count;
     return static_cast<long>(count);
 }
-int MemPutc(int, void*) { return EOF; }
-long MemFwrite(const void*, long, void*) { return 0; }
-int MemFseek(void* user, int offset)
-{
-    MemoryFile* m = static_cast<MemoryFile*>(user);
-    if (offset < 0 || static_cast<size_t>(offset) > m->size - m->next)
-        return -1;
-    m->next += static_cast<size_t>(offset);
-    return 0;
-}
 int MemFeof(void* user)
 {
     const MemoryFile* m = static_cast<const MemoryFile*>(user);
     return m->next >= m->size;
 }
+// The BMP reader only reads forward; pushing back, seeking and writing are refused.
+int MemUngetc(int, void*) { return EOF; }
+int MemFseek(void*, int) { return -1; }
+int MemPutc(int, void*) { return EOF; }
+long MemFwrite(const void*, long, void*) { return 0; }
 int MemFerror(void*) { return 0; }
 
 const PACKFILE_VTABLE kMemoryVtable = {MemClose, MemGetc,   MemUngetc, MemFread, MemPutc,
@@ -240,12 +227,9 @@ bool BmpFileIsSafe(const char* path)
     return ReadDataFile(path, kBmpMaxFileBytes, bytes) && BmpBytesAreSafe(bytes.data(), bytes.size());
 }
 
-BITMAP* LoadCheckedBmp(const char* path)
+BITMAP* ReadBmpBytesUnchecked(const unsigned char* data, size_t size)
 {
-    std::vector<unsigned char> bytes;
-    if (!ReadDataFile(path, kBmpMaxFileBytes, bytes) || !BmpBytesAreSafe(bytes.data(), bytes.size()))
-        return nullptr;
-    MemoryFile memory{bytes.data(), bytes.size(), 0};
+    MemoryFile memory{data, size, 0};
     PACKFILE* pf = pack_fopen_vtable(&kMemoryVtable, &memory);
     if (!pf)
         return nullptr;
@@ -256,4 +240,12 @@ BITMAP* LoadCheckedBmp(const char* path)
     BITMAP* bmp = load_bmp_pf(pf, palette);
     pack_fclose(pf);
     return bmp;
+}
+
+BITMAP* LoadCheckedBmp(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadDataFile(path, kBmpMaxFileBytes, bytes) || !BmpBytesAreSafe(bytes.data(), bytes.size()))
+        return nullptr;
+    return ReadBmpBytesUnchecked(bytes.data(), bytes.size());
 }

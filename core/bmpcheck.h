@@ -23,3 +23,7 @@ bool BmpFileIsSafe(const char* path);
 // Reads the file once and, when its bytes pass the check, hands those same bytes to Allegro's reader
 // (converted as set_color_conversion asks); nullptr for anything else, a FIFO or a device included.
 BITMAP* LoadCheckedBmp(const char* path);
+
+// Allegro's reader on bytes in memory, with a zero-filled palette for the entries a file leaves out.
+// Only for bytes that passed BmpBytesAreSafe, and for tests of the reading itself on short input.
+BITMAP* ReadBmpBytesUnchecked(const unsigned char* data, size_t size);

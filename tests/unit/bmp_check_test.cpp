@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -289,6 +290,30 @@ TEST_P(BmpCheck, LoadsValidFilesAndRefusesDamagedOnes)
     destroy_bitmap(back_buffer);
     back_buffer = saved;
     EXPECT_EQ(wrong, 0);
+}
+
+// The reader fed from memory is handed only checked bytes, but on its own it must not read past what
+// it was given either: a valid file cut anywhere in its pixels, each cut in a buffer of
+// exactly its size (so that the AddressSanitizer build sees any read beyond), still reads as a bitmap
+// of the header's size, the missing bytes read as the end of the file.
+TEST(BmpMemoryReader, ReadsNothingPastTheBytesItIsGiven)
+{
+    HeadlessStart();
+    // 16-bit bit fields: the layout the reader takes two bytes at a time.
+    const Bytes bitFields16 = Encode(kCorners, Opt(16, Layout::BitFields));
+    for (const Bytes* file : {&kValid24, &kValid8, &bitFields16}) {
+        const size_t pixels = (*file)[10] | (*file)[11] << 8;  // where the palette or masks end
+        for (size_t n = pixels; n <= file->size(); ++n) {
+            SCOPED_TRACE(n);
+            std::unique_ptr<unsigned char[]> exact(new unsigned char[n]);
+            std::memcpy(exact.get(), file->data(), n);
+            BITMAP* bmp = ReadBmpBytesUnchecked(exact.get(), n);
+            ASSERT_NE(bmp, nullptr);
+            EXPECT_EQ(bmp->w, kCorners.w);
+            EXPECT_EQ(bmp->h, kCorners.h);
+            destroy_bitmap(bmp);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BmpCheck, ::testing::ValuesIn(kCases),
