@@ -1,0 +1,94 @@
+# Robustness: the unit, screens and hostile-folder suites built a second time with AddressSanitizer
+# and UndefinedBehaviorSanitizer over every library of the game, the fuzz targets and their kept
+# inputs, the hostile game folders and the run of the game without its font under Xvfb.
+#
+# The second build is a build of this same tree in <build>/sanitized, configured with clang and the
+# sanitizers for every file (its own configure sees PK_SANITIZED_SUITE). It builds only the test
+# programs, and its tests are registered here under "asan." when CTest starts.
+
+if(PK_SANITIZED_SUITE)
+  # At the end of tests/: one target that builds every test program that does not bring a sanitizer
+  # of its own (those cannot take a second one), and the list of them for the parent build.
+  function(pk_sanitized_suite_collect)
+    get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    set(programs)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(NOT type STREQUAL "EXECUTABLE")
+        continue()
+      endif()
+      get_target_property(copts ${t} COMPILE_OPTIONS)
+      get_target_property(lopts ${t} LINK_OPTIONS)
+      if("${copts};${lopts}" MATCHES "-fsanitize=(address|thread|undefined)")
+        continue()
+      endif()
+      list(APPEND programs ${t})
+    endforeach()
+    add_custom_target(pk_sanitized_suite)
+    add_dependencies(pk_sanitized_suite ${programs})
+    foreach(data pk_art pk_font pk_audio)
+      if(TARGET ${data})
+        add_dependencies(pk_sanitized_suite ${data})
+      endif()
+    endforeach()
+    string(REPLACE ";" "\n" lines "${programs}")
+    file(WRITE ${CMAKE_BINARY_DIR}/pk_sanitized_programs.txt "${lines}\n")
+  endfunction()
+  cmake_language(DEFER CALL pk_sanitized_suite_collect)
+  return()
+endif()
+
+option(PK_SANITIZERS "Build the test suites a second time with AddressSanitizer and UBSan" ON)
+if(NOT PK_SANITIZERS)
+  return()
+endif()
+
+find_program(PK_CLANGXX clang++)
+find_program(PK_CLANG clang)
+set(PK_SANITIZED_DIR ${CMAKE_BINARY_DIR}/sanitized)
+if(NOT PK_CLANGXX OR NOT PK_CLANG)
+  message(WARNING "clang not found: the sanitized suites cannot be built (scripts/setup.sh test installs it)")
+  add_test(NAME asan.clang_missing COMMAND false)
+  set_tests_properties(asan.clang_missing PROPERTIES LABELS unit)
+  return()
+endif()
+
+include(ExternalProject)
+set(PK_SANITIZE_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1")
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(pk_suite_build $(MAKE) pk_sanitized_suite)
+else()
+  set(pk_suite_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target pk_sanitized_suite)
+endif()
+# The data tools of the second build run under the sanitizers too; their leaks are not the game's.
+ExternalProject_Add(pk_sanitized
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PK_SANITIZED_DIR}
+  CMAKE_ARGS -DPK_TESTS=ON -DPK_SANITIZED_SUITE=ON -DCMAKE_BUILD_TYPE=Release
+             -DCMAKE_C_COMPILER=${PK_CLANG} -DCMAKE_CXX_COMPILER=${PK_CLANGXX}
+             -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS_RELEASE=-O1
+             -DCMAKE_CXX_FLAGS=${PK_SANITIZE_FLAGS} -DCMAKE_C_FLAGS=${PK_SANITIZE_FLAGS}
+             "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+             "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${pk_suite_build}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  USES_TERMINAL_BUILD OFF)
+
+# What every sanitized program runs with: full stacks for the leak report and its suppressions, a
+# stack trace for undefined behaviour. The suppressions name what is kept for a whole test program on
+# purpose: the harness's screen (detached at exit), test-side image caches, and SDL's and D-Bus's own
+# allocations that live as long as the process.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt
+     "leak:HeadlessStart\nleak:mgtest::Art\nleak:libSDL2\nleak:libdbus\n")
+set(PK_SANITIZER_ENV
+    "ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
+    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# Registered when CTest reads this folder: every gtest case of the sanitized programs labelled unit,
+# screens or hostile, under "asan." and with the environment above.
+string(REPLACE ";" "|" pk_env_joined "${PK_SANITIZER_ENV}")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_tests.cmake.in
+               ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake @ONLY)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake)
