@@ -1,20 +1,184 @@
 #include "core/blit.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// Allegro's 32-bit translucent blend of x over y at n = alpha + 1 works in unsigned long arithmetic: red
+// and blue packed as a pair, (xrb - yrb) * n / 256 + y, where the whole of y is added back, then green
+// on its own; the top byte comes out 0. Followed through, blue and green are y + floor((x - y) * n / 256)
+// (rounded towards minus infinity), and red is y + floor((y's green + (x - y) * n) / 256): the green
+// byte added back lands under red and can carry into it. In 16-bit lanes, four pixels at a time:
+// (x - y) * 128 is at most 32640 in size and 2n at most 512, so the high half of their product is
+// floor((x - y) * n / 256), and red's carry is whether green plus the low byte of (x - y) * n reaches
+// 256. Darkening is the same blend with x = 0.
 
 namespace {
-// Allegro's 32-bit translucency blend of x over y at n + 1 (n at least 1), in its own unsigned long
-// arithmetic: red and blue are blended as one packed pair, so a difference that goes negative borrows
-// across the pair exactly as the library's does.
-inline uint32_t Blend(uint64_t x, uint64_t y, uint64_t n)
-{
-    uint64_t res = ((x & 0xFF00FF) - (y & 0xFF00FF)) * n / 256 + y;
-    const uint64_t g = ((x & 0xFF00) - (y & 0xFF00)) * n / 256 + (y & 0xFF00);
-    return static_cast<uint32_t>((res & 0xFF00FF) | (g & 0xFF00));
-}
 
 bool Fast(BITMAP* b) { return b && is_memory_bitmap(b) && bitmap_color_depth(b) == 32; }
+
+// The target's clip rectangle, or all of it when clipping is off.
+void ClipRect(BITMAP* b, int& x0, int& y0, int& x1, int& y1)
+{
+    x0 = 0;
+    y0 = 0;
+    x1 = b->w;
+    y1 = b->h;
+    if (b->clip) {
+        x0 = std::max(b->cl, 0);
+        y0 = std::max(b->ct, 0);
+        x1 = std::min(b->cr, b->w);
+        y1 = std::min(b->cb, b->h);
+    }
+}
+
+uint32_t* Row(BITMAP* b, int y) { return reinterpret_cast<uint32_t*>(b->line[y]); }
+
+// The library's own arithmetic, for the pixels left over after the four-pixel steps.
+inline uint32_t BlendPixel(uint64_t x, uint64_t y, uint64_t n)
+{
+    const uint64_t rb = ((x & 0xFF00FF) - (y & 0xFF00FF)) * n / 256 + y;
+    const uint64_t g = ((x & 0xFF00) - (y & 0xFF00)) * n / 256 + (y & 0xFF00);
+    return static_cast<uint32_t>((rb & 0xFF00FF) | (g & 0xFF00));
+}
+
+#ifdef __SSE2__
+// Four pixels of x blended over four of y; the top bytes are left for the caller to clear.
+struct BlendLanes {
+    explicit BlendLanes(int n)
+        : n1(_mm_set1_epi16(static_cast<short>(n))), n2(_mm_set1_epi16(static_cast<short>(2 * n)))
+    {
+    }
+    __m128i Half(__m128i x, __m128i y) const
+    {
+        const __m128i d = _mm_sub_epi16(x, y);
+        const __m128i whole = _mm_mulhi_epi16(_mm_slli_epi16(d, 7), n2);
+        const __m128i low = _mm_and_si128(_mm_mullo_epi16(d, n1), byte);
+        // Each pixel's green moved up into its red lane, plus that low byte; 256 or more carries.
+        const __m128i carry = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(_mm_slli_epi64(y, 16), low), 8), red);
+        return _mm_add_epi16(_mm_add_epi16(y, whole), carry);
+    }
+    __m128i operator()(__m128i x, __m128i y) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = Half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i hi = Half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        return _mm_packus_epi16(lo, hi);
+    }
+    const __m128i n1, n2;
+    const __m128i byte = _mm_set1_epi16(0xFF);
+    const __m128i red = _mm_set_epi16(0, 1, 0, 0, 0, 1, 0, 0);
+};
+#endif
+
+void MaskedRow(const uint32_t* s, uint32_t* d, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i m = _mm_cmpeq_epi32(sv, mask);
+        const int bits = _mm_movemask_epi8(m);
+        if (bits == 0xFFFF)
+            continue;  // all mask: nothing to copy
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if (bits == 0) {
+            _mm_storeu_si128(dp, sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(dp);
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, sv)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] != MASK_COLOR_32)
+            d[i] = s[i];
+}
+
+void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const BlendLanes blend(n);
+    for (; i + 4 <= w; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i m = _mm_cmpeq_epi32(sv, mask);
+        if (_mm_movemask_epi8(m) == 0xFFFF)
+            continue;
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        const __m128i dv = _mm_loadu_si128(dp);
+        const __m128i blended = _mm_and_si128(blend(sv, dv), rgb);
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, blended)));
+    }
+#endif
+    for (; i < w; ++i)
+        if (s[i] != MASK_COLOR_32)
+            d[i] = BlendPixel(s[i], d[i], n);
+}
+
+void DarkenRow(uint32_t* d, int w, int n)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const BlendLanes blend(n);
+    for (; i + 4 <= w; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, _mm_and_si128(blend(zero, _mm_loadu_si128(dp)), rgb));
+    }
+#endif
+    for (; i < w; ++i)
+        d[i] = BlendPixel(0, d[i], n);
+}
+
 }  // namespace
+
+void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    if (!Fast(dst) || !Fast(src)) {
+        masked_blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    // The source rectangle cut to the source, then the target's to its clip rectangle.
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, src->w - sx);
+    h = std::min(h, src->h - sy);
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    if (dx < x0) {
+        w -= x0 - dx;
+        sx += x0 - dx;
+        dx = x0;
+    }
+    if (dy < y0) {
+        h -= y0 - dy;
+        sy += y0 - dy;
+        dy = y0;
+    }
+    w = std::min(w, x1 - dx);
+    h = std::min(h, y1 - dy);
+    if (w <= 0 || h <= 0)
+        return;
+    for (int row = 0; row < h; ++row)
+        MaskedRow(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w);
+}
 
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
 {
@@ -27,23 +191,14 @@ void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
         draw_trans_sprite(dst, src, x, y);
         return;
     }
-    int x0 = 0, y0 = 0, x1 = dst->w, y1 = dst->h;
-    if (dst->clip) {
-        x0 = dst->cl;
-        y0 = dst->ct;
-        x1 = dst->cr;
-        y1 = dst->cb;
-    }
-    const int left = x > x0 ? x : x0, top = y > y0 ? y : y0;
-    const int right = x + src->w < x1 ? x + src->w : x1, bottom = y + src->h < y1 ? y + src->h : y1;
-    const uint64_t n = static_cast<uint64_t>(alpha) + 1;
-    for (int row = top; row < bottom; ++row) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(src->line[row - y]) + (left - x);
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst->line[row]) + left;
-        for (int i = 0, w = right - left; i < w; ++i)
-            if (s[i] != MASK_COLOR_32)
-                d[i] = Blend(s[i], d[i], n);
-    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    const int left = std::max(x, x0), top = std::max(y, y0);
+    const int right = std::min(x + src->w, x1), bottom = std::min(y + src->h, y1);
+    if (left >= right)
+        return;
+    for (int row = top; row < bottom; ++row)
+        BlendRow(Row(src, row - y) + (left - x), Row(dst, row) + left, right - left, alpha + 1);
 }
 
 void DarkenBitmap(BITMAP* dst, int alpha)
@@ -63,17 +218,31 @@ void DarkenBitmap(BITMAP* dst, int alpha)
         return;
     }
     set_trans_blender(255, 255, 255, alpha);
-    int x0 = 0, y0 = 0, x1 = dst->w, y1 = dst->h;
-    if (dst->clip) {
-        x0 = dst->cl;
-        y0 = dst->ct;
-        x1 = dst->cr;
-        y1 = dst->cb;
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    if (x0 >= x1)
+        return;
+    for (int row = y0; row < y1; ++row)
+        DarkenRow(Row(dst, row) + x0, x1 - x0, alpha + 1);
+}
+
+void ClearBitmap(BITMAP* dst, int colour)
+{
+    if (!dst)
+        return;
+    if (!Fast(dst)) {
+        clear_to_color(dst, colour);
+        return;
     }
-    const uint64_t n = static_cast<uint64_t>(alpha) + 1;
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    if (x0 >= x1)
+        return;
     for (int row = y0; row < y1; ++row) {
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst->line[row]);
-        for (int i = x0; i < x1; ++i)
-            d[i] = Blend(0, d[i], n);
+        uint32_t* d = Row(dst, row) + x0;
+        if (colour == 0)
+            std::memset(d, 0, size_t(x1 - x0) * 4);
+        else
+            std::fill_n(d, x1 - x0, static_cast<uint32_t>(colour));
     }
 }

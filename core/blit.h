@@ -4,9 +4,16 @@
 #pragma once
 #include <allegro.h>
 
+// masked_blit(src, dst, sx, sy, dx, dy, w, h): the source rectangle, cut to src, copied to dst inside
+// its clip rectangle, leaving out src's mask pixels.
+void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
+
 // set_trans_blender(255, 255, 255, alpha) and draw_trans_sprite(dst, src, x, y): src's mask pixels
 // are left out, the rest blended over dst at alpha out of 255. An alpha of 0 or below draws nothing.
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha);
 
 // draw_trans_sprite of a black bitmap covering all of dst, at alpha (0 or below draws nothing).
 void DarkenBitmap(BITMAP* dst, int alpha);
+
+// clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
+void ClearBitmap(BITMAP* dst, int colour);

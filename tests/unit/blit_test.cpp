@@ -1,24 +1,35 @@
-// The fast translucent draws give Allegro's own pixels: every alpha the game can pass, mask pixels
-// left out, clipped at every edge, and the full-screen darkening of the game-over screen.
+// The fast drawing routines give Allegro's own pixels: masked copies with the source and the target
+// cut at every edge, every alpha the game can pass for the translucent draws, mask pixels left out,
+// the full-screen darkening of the game-over screen and the clear, at every width the four-pixel
+// steps leave a remainder for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "core/blit.h"
 #include "tests/harness/harness.h"
 
 namespace {
 
+// Random pixels, all 32 bits of them; with `withMask`, a third are the mask colour and some are
+// one bit off it (in the top byte or in blue), which must be drawn like any other colour.
 BITMAP* Random(int w, int h, std::mt19937& rng, bool withMask)
 {
     BITMAP* b = create_bitmap(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Text strips and sprites carry no alpha byte; random channels cover every borrow case.
-            uint32_t c = rng() & 0xffffff;
-            if (withMask && rng() % 3 == 0)
-                c = MASK_COLOR_32;
+            uint32_t c = rng();
+            if (withMask) {
+                const unsigned pick = rng() % 12;
+                if (pick < 4)
+                    c = MASK_COLOR_32;
+                else if (pick == 4)
+                    c = MASK_COLOR_32 | 0x01000000;
+                else if (pick == 5)
+                    c = MASK_COLOR_32 ^ 1;
+            }
             reinterpret_cast<uint32_t*>(b->line[y])[x] = c;
         }
     return b;
@@ -33,65 +44,182 @@ int Differences(BITMAP* a, BITMAP* b)
     return n;
 }
 
+// Two copies of a random field: one for the routine, one for Allegro.
 class Blit : public ::testing::Test {
 protected:
-    void SetUp() override { HeadlessStart(); }
+    void SetUp() override
+    {
+        HeadlessStart();
+        field = Random(100, 60, rng, false);
+        ours = create_bitmap(100, 60);
+        theirs = create_bitmap(100, 60);
+    }
+    void TearDown() override
+    {
+        for (BITMAP* b : {field, ours, theirs})
+            destroy_bitmap(b);
+    }
+    // Both copies back to the field, all of them, whatever their clip rectangle.
+    void Reset()
+    {
+        for (BITMAP* b : {ours, theirs}) {
+            set_clip_rect(b, 0, 0, b->w - 1, b->h - 1);
+            blit(field, b, 0, 0, 0, 0, field->w, field->h);
+            set_clip_rect(b, clip[0], clip[1], clip[2], clip[3]);
+        }
+    }
+    // The clip rectangle of both copies from the next Reset on (corners included).
+    void Clip(int x0, int y0, int x1, int y1)
+    {
+        clip[0] = x0;
+        clip[1] = y0;
+        clip[2] = x1;
+        clip[3] = y1;
+    }
+
+    std::mt19937 rng{42};
+    BITMAP* field = nullptr;
+    BITMAP* ours = nullptr;
+    BITMAP* theirs = nullptr;
+    int clip[4] = {0, 0, 99, 59};
 };
 
-TEST_F(Blit, TransSpriteMatchesAllegroForEveryAlphaAndPlacement)
+TEST_F(Blit, MaskedBlitMatchesAllegroForEveryCut)
 {
-    std::mt19937 rng(42);
-    BITMAP* field = Random(160, 120, rng, false);
-    BITMAP* sprite = Random(50, 30, rng, true);
-    BITMAP* ours = create_bitmap(160, 120);
-    BITMAP* theirs = create_bitmap(160, 120);
-    // Inside, and past each edge (the particles and strips run off the screen).
-    const int places[][2] = {{10, 20}, {-20, 5}, {5, -12}, {140, 100}, {-60, 0}, {0, 119}};
-    for (int alpha = -3; alpha <= 255; ++alpha)
-        for (const auto& p : places) {
-            blit(field, ours, 0, 0, 0, 0, 160, 120);
-            blit(field, theirs, 0, 0, 0, 0, 160, 120);
-            TransSprite(ours, sprite, p[0], p[1], alpha);
-            if (alpha > 0) {
-                set_trans_blender(255, 255, 255, alpha);
-                draw_trans_sprite(theirs, sprite, p[0], p[1]);
-            }
-            ASSERT_EQ(Differences(ours, theirs), 0) << "alpha " << alpha << " at " << p[0] << "," << p[1];
+    BITMAP* src = Random(37, 23, rng, true);
+    struct Case {
+        int sx, sy, dx, dy, w, h;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 10, 37, 23},     // whole, inside
+        {5, 3, 20, 7, 20, 11},      // part of the source
+        {20, 0, 0, 0, 640, 480},    // more than the source holds (the hill's first copy)
+        {-6, -4, 10, 10, 30, 20},   // starting before the source
+        {0, 0, -15, 5, 37, 23},     // off the left edge
+        {0, 0, 80, -9, 37, 23},     // off the right and the top
+        {0, 0, 70, 50, 37, 23},     // off the bottom right
+        {3, 2, -40, -30, 37, 23},   // wholly off
+        {0, 0, 100, 0, 37, 23},     // at the right edge exactly
+        {36, 22, 99, 59, 1, 1},     // the last pixel onto the last pixel
+        {0, 0, 10, 10, 0, 5},       // empty
+        {0, 0, 10, 10, -3, 5},      // negative
+        {37, 0, 10, 10, 5, 5},      // beyond the source
+    };
+    for (const Case& c : cases) {
+        Reset();
+        MaskedBlit(src, ours, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        masked_blit(src, theirs, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        ASSERT_EQ(Differences(ours, theirs), 0) << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy
+                                                << " size " << c.w << "x" << c.h;
+    }
+    // Every width 1 to 12 at every offset of the four-pixel steps, in the source and the target.
+    for (int w = 1; w <= 12; ++w)
+        for (int off = 0; off < 4; ++off) {
+            Reset();
+            MaskedBlit(src, ours, off, 1, 3 + 2 * off, 4, w, 20);
+            masked_blit(src, theirs, off, 1, 3 + 2 * off, 4, w, 20);
+            ASSERT_EQ(Differences(ours, theirs), 0) << "width " << w << " offset " << off;
         }
+    // Inside a clip rectangle of the target.
+    Clip(20, 10, 59, 39);
+    Reset();
+    MaskedBlit(src, ours, 0, 0, 15, 5, 37, 23);
+    masked_blit(src, theirs, 0, 0, 15, 5, 37, 23);
+    EXPECT_EQ(Differences(ours, theirs), 0);
+    EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
+    destroy_bitmap(src);
+}
+
+TEST_F(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
+{
+    // The gore's 2x2 particle, small widths for the remainders, and a strip-like sprite.
+    const int sizes[][2] = {{2, 2}, {1, 3}, {3, 2}, {5, 4}, {50, 30}};
+    // Inside, and past each edge (the particles and strips run off the screen).
+    const int places[][2] = {{10, 20}, {-20, 5}, {5, -12}, {90, 50}, {-60, 0}, {0, 59}};
+    for (const auto& size : sizes) {
+        BITMAP* sprite = Random(size[0], size[1], rng, true);
+        for (int alpha = -3; alpha <= 255; ++alpha)
+            for (const auto& p : places) {
+                Reset();
+                TransSprite(ours, sprite, p[0], p[1], alpha);
+                if (alpha > 0) {
+                    set_trans_blender(255, 255, 255, alpha);
+                    draw_trans_sprite(theirs, sprite, p[0], p[1]);
+                }
+                ASSERT_EQ(Differences(ours, theirs), 0)
+                    << size[0] << "x" << size[1] << " alpha " << alpha << " at " << p[0] << "," << p[1];
+            }
+        destroy_bitmap(sprite);
+    }
     // The clip rectangle of the target is honoured too.
-    set_clip_rect(ours, 20, 10, 59, 39);
-    set_clip_rect(theirs, 20, 10, 59, 39);
-    blit(field, ours, 0, 0, 0, 0, 160, 120);
-    blit(field, theirs, 0, 0, 0, 0, 160, 120);
+    BITMAP* sprite = Random(50, 30, rng, true);
+    Clip(20, 10, 59, 39);
+    Reset();
     TransSprite(ours, sprite, 15, 5, 200);
     set_trans_blender(255, 255, 255, 200);
     draw_trans_sprite(theirs, sprite, 15, 5);
     EXPECT_EQ(Differences(ours, theirs), 0);
     EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
-    for (BITMAP* b : {field, sprite, ours, theirs})
-        destroy_bitmap(b);
+    destroy_bitmap(sprite);
 }
 
 TEST_F(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
 {
-    std::mt19937 rng(7);
     BITMAP* scene = Random(640, 480, rng, true);  // magenta in the scene is darkened like any colour
     BITMAP* black = create_bitmap(640, 480);
     clear_to_color(black, makecol(0, 0, 0));
-    BITMAP* ours = create_bitmap(640, 480);
-    BITMAP* theirs = create_bitmap(640, 480);
+    BITMAP* dark = create_bitmap(640, 480);
+    BITMAP* overlaid = create_bitmap(640, 480);
     for (int alpha = -1; alpha <= 255; ++alpha) {
-        blit(scene, ours, 0, 0, 0, 0, 640, 480);
-        blit(scene, theirs, 0, 0, 0, 0, 640, 480);
-        DarkenBitmap(ours, alpha);
+        blit(scene, dark, 0, 0, 0, 0, 640, 480);
+        blit(scene, overlaid, 0, 0, 0, 0, 640, 480);
+        DarkenBitmap(dark, alpha);
         if (alpha > 0) {
             set_trans_blender(255, 255, 255, alpha);
-            draw_trans_sprite(theirs, black, 0, 0);
+            draw_trans_sprite(overlaid, black, 0, 0);
         }
-        ASSERT_EQ(Differences(ours, theirs), 0) << "alpha " << alpha;
+        ASSERT_EQ(Differences(dark, overlaid), 0) << "alpha " << alpha;
     }
-    for (BITMAP* b : {scene, black, ours, theirs})
+    for (BITMAP* b : {scene, black, dark, overlaid})
         destroy_bitmap(b);
+    // A target narrower than a four-pixel step, and one with a clip rectangle of odd width.
+    BITMAP* narrow[2] = {Random(3, 5, rng, false), nullptr};
+    narrow[1] = create_bitmap(3, 5);
+    BITMAP* small = create_bitmap(3, 5);
+    clear_to_color(small, makecol(0, 0, 0));
+    blit(narrow[0], narrow[1], 0, 0, 0, 0, 3, 5);
+    DarkenBitmap(narrow[0], 77);
+    set_trans_blender(255, 255, 255, 77);
+    draw_trans_sprite(narrow[1], small, 0, 0);
+    EXPECT_EQ(Differences(narrow[0], narrow[1]), 0);
+    for (BITMAP* b : {narrow[0], narrow[1], small})
+        destroy_bitmap(b);
+    black = create_bitmap(100, 60);
+    clear_to_color(black, makecol(0, 0, 0));
+    Clip(7, 3, 50, 44);
+    Reset();
+    DarkenBitmap(ours, 150);
+    set_trans_blender(255, 255, 255, 150);
+    draw_trans_sprite(theirs, black, 0, 0);
+    EXPECT_EQ(Differences(ours, theirs), 0);
+    destroy_bitmap(black);
+}
+
+TEST_F(Blit, ClearMatchesClearToColor)
+{
+    const int colours[] = {0, makecol(0, 0, 0), makecol(255, 0, 255), makecol(12, 200, 7),
+                           static_cast<int>(0xDEADBEEF)};
+    for (int colour : colours)
+        for (bool clipped : {false, true}) {
+            if (clipped)
+                Clip(5, 2, 38, 57);
+            else
+                Clip(0, 0, 99, 59);
+            Reset();
+            ClearBitmap(ours, colour);
+            clear_to_color(theirs, colour);
+            ASSERT_EQ(Differences(ours, theirs), 0) << std::hex << colour << (clipped ? " clipped" : "");
+        }
 }
 
 }  // namespace
