@@ -126,7 +126,9 @@ TEST_F(Graphics, ReleaseGoesBackToTextModeAndTheModeOpensAgain)
 // InitTimer zeroes the clock, the flip times and fps but keeps the frames counted so far; from then on
 // the millisecond callback runs gameClock and, 1000 of its ticks later, the once-a-second callback hands
 // the frame count to fps. Both run on Allegro's timer thread, which catches up after a delay, so the
-// count of ticks between the two holds on a loaded machine; only a deadline guards against no timer.
+// count of ticks between the two holds on a loaded machine. The hand-over is bracketed by the last clock
+// value read before it and the first read after it, so a slow test thread widens the bracket instead
+// of moving it; only a deadline guards against no timer at all.
 TEST(Clock, InitTimerRestartsTheClockAndBothCallbacksRunAtTheirRates)
 {
     gameClock = 777;
@@ -138,16 +140,26 @@ TEST(Clock, InitTimerRestartsTheClockAndBothCallbacksRunAtTheirRates)
     EXPECT_EQ(prevFlipTime, 0u);
     EXPECT_EQ(curFlipTime, 0u);
     EXPECT_LT(gameClock.load(), 300u);
+    uint32_t before = 0, after = 0;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (fps.load() == 0 && gameClock.load() < 3000 && Clock::now() < deadline)
+    for (;;) {
+        const uint32_t now = gameClock.load();
+        if (fps.load() != 0) {
+            after = gameClock.load();
+            break;
+        }
+        before = now;  // fps was still 0 after this reading, so the hand-over came later
+        if (now > 3000 || Clock::now() > deadline)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const uint32_t at = gameClock.load();
+    }
     const int32_t handedOver = fps.load();
     DestroyTimer();
-    EXPECT_EQ(handedOver, 4321) << "the frame count did not survive InitTimer or was not handed over";
+    ASSERT_NE(after, 0u) << "fps stayed 0 for " << before << " clock ticks: never set, or the frame count was lost";
+    EXPECT_EQ(handedOver, 4321) << "the frame count did not survive InitTimer";
     EXPECT_EQ(currframe.load(), 0);
-    EXPECT_GE(at, 900u) << "fps was set after " << at << " clock ticks, not about 1000";
-    EXPECT_LE(at, 1200u) << "fps was set after " << at << " clock ticks, not about 1000";
+    EXPECT_LE(before, 1100u) << "fps was set between clock ticks " << before << " and " << after;
+    EXPECT_GE(after, 900u) << "fps was set between clock ticks " << before << " and " << after;
     EXPECT_EQ(GetFPS(), 4321);
 }
 
