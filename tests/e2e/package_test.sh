@@ -80,9 +80,21 @@ wait_exit
 [ -e "$ROOT/usr/share/games/pebbleknot/save.dat" ] && fail "a save file appeared in the shared data folder"
 note "first start ok"
 
+# An unlocking run, played by the installed game from the robots' recorded complete game: it writes
+# the save into the player's folder and nowhere else.
+: "${PK_REPLAYS:?PK_REPLAYS must point at the regression games}"
+cp "$PK_REPLAYS/robot-game.pkrec" "$ROOT/robot-game.pkrec" && chmod 644 "$ROOT/robot-game.pkrec"
+( cd / && exec env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" DISPLAY="$DISPLAY" PEBBLEKNOT_REPLAY="$ROOT/robot-game.pkrec" \
+    SDL_AUDIODRIVER=dummy SDL_AUDIO_DRIVER=dummy "${as_user[@]}" "$ROOT/usr/games/pebbleknot" \
+    >"$WORK/game.out" 2>"$WORK/game.err" ) &
+GAME_PID=$!
+wait_exit 120
+[ "$EXIT_CODE" -eq 0 ] || fail "the unlocking run: exit code $EXIT_CODE; $(cat "$WORK/game.err")"
+[ "$(cat "$MINE/save.dat" 2>/dev/null)" = "1 1" ] || fail "the unlocking run left no save \"1 1\" in the player's folder"
+[ -e "$ROOT/usr/share/games/pebbleknot/save.dat" ] && fail "a save file appeared in the shared data folder"
+note "an unlocking run saved in the player's folder"
+
 # The player's save is theirs: the launcher leaves it as it is, and the next start sees its unlocks.
-printf '1 1' >"$MINE/save.dat"
-[ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$MINE/save.dat"
 launch
 screenshot "$WORK/second.png"
 send_key Escape
