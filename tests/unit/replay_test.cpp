@@ -85,6 +85,32 @@ TEST(Recording, WrittenSamplesReadBackInOrder)
     EXPECT_TRUE(error.empty()) << "a clean end is not an error: " << error;
 }
 
+TEST(Recording, AKilledGameKeepsEverythingUpToTheLastSecond)
+{
+    char path[] = "/tmp/pk-rec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    RECORDINGWRITER w;
+    ASSERT_TRUE(w.Open(path, 1));
+    for (uint32_t clock = 0; clock <= 2500; clock += 16) {
+        w.Keys(1);
+        w.Clock(clock);
+    }
+    // Read while the writer is still open, as after a kill: nothing has been closed or flushed at exit.
+    const Bytes bytes = Slurp(path);
+    RECORDINGREADER r;
+    std::string error;
+    ASSERT_TRUE(r.Open(bytes.data(), bytes.size(), error)) << error;
+    uint32_t last = 0, clock;
+    uint16_t keys;
+    while (r.NextKeys(keys, error) && r.NextClock(clock, error))
+        last = clock;
+    EXPECT_GE(last, 2500u - 1000u) << "more than a second of the game is lost";
+    w.Close();
+    unlink(path);
+}
+
 struct BadCase {
     const char* name;
     Bytes bytes;
