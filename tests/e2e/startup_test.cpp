@@ -49,11 +49,6 @@ TEST_F(Graphics, OpensAFullScreen640x480ModeAt32BitsWithABackBufferOfItsSize)
     EXPECT_TRUE(is_memory_bitmap(back_buffer));
 }
 
-struct DepthCase {
-    const char* name;
-    bmptest::Options options;
-};
-
 // Pure colours survive every depth exactly. The first pixel's colour is palette entry 0 of the indexed
 // files, which is an ordinary colour here, not a transparent one.
 bmptest::Image Sample()
@@ -74,25 +69,43 @@ bmptest::Image Sample()
 
 int Colour(uint32_t c) { return makecol(int(c >> 16), int(c >> 8) & 0xff, int(c) & 0xff); }
 
+// 16 bits with 5-5-5 bit-field masks, the one layout Allegro reads as a 15-bit image: the 5-5-5
+// pixels of a plain 16-bit file behind the header of a bit-field one, its masks changed.
+bmptest::Bytes Encode555BitFields(const bmptest::Image& img)
+{
+    const bmptest::Bytes plain = bmptest::Encode(img, {16});
+    bmptest::Bytes out = bmptest::Encode(img, {16, bmptest::Layout::BitFields});
+    out.resize(66);
+    bmptest::Set32(out, 54, 0x7c00);
+    bmptest::Set32(out, 58, 0x03e0);
+    bmptest::Set32(out, 62, 0x001f);
+    out.insert(out.end(), plain.begin() + 54, plain.end());
+    bmptest::Finish(out, 66);
+    return out;
+}
+
 // Every image file, whatever its depth, becomes a bitmap that draws opaque, masked and rotated with its
 // own colours, the mask colour left out where it should be.
 TEST_F(Graphics, ImagesOfEveryDepthDrawWithTheirOwnColours)
 {
-    const DepthCase cases[] = {
-        {"8-bit", {8}},
-        {"4-bit", {4}},
-        {"16-bit 5-5-5", {16}},
-        {"16-bit 5-6-5", {16, bmptest::Layout::BitFields}},
-        {"24-bit", {24}},
-        {"32-bit", {32}},
-    };
     const bmptest::Image img = Sample();
+    const struct {
+        const char* name;
+        bmptest::Bytes bytes;
+    } cases[] = {
+        {"8-bit", bmptest::Encode(img, {8})},
+        {"4-bit", bmptest::Encode(img, {4})},
+        {"16-bit 5-5-5", bmptest::Encode(img, {16})},
+        {"16-bit 5-5-5 bit fields", Encode555BitFields(img)},
+        {"16-bit 5-6-5 bit fields", bmptest::Encode(img, {16, bmptest::Layout::BitFields})},
+        {"24-bit", bmptest::Encode(img, {24})},
+        {"32-bit", bmptest::Encode(img, {32})},
+    };
     const int grey = makecol(90, 90, 90);
-    for (const DepthCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SPRITE sprite;
-        sprite.LoadImage(bmptest::WriteTemp(std::string("depth_") + c.name + ".bmp",
-                                            bmptest::Encode(img, c.options)).c_str());
+        sprite.LoadImage(bmptest::WriteTemp(std::string("depth_") + c.name + ".bmp", c.bytes).c_str());
         ASSERT_EQ(sprite.GetWidth(), img.w);
         ASSERT_EQ(sprite.GetHeight(), img.h);
         clear_to_color(back_buffer, grey);
