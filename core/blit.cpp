@@ -7,6 +7,11 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PK_BLIT_AVX2 1
+#define PK_AVX2 __attribute__((target("avx2")))
+#endif
 
 // Allegro's 32-bit translucent blend of x over y at n = alpha + 1 works in unsigned long arithmetic: red
 // and blue packed as a pair, (xrb - yrb) * n / 256 + y, where the whole of y is added back, then green
@@ -15,7 +20,8 @@
 // byte added back lands under red and can carry into it. In 16-bit lanes, four pixels at a time:
 // (x - y) * 128 is at most 32640 in size and 2n at most 512, so the high half of their product is
 // floor((x - y) * n / 256), and red's carry is whether green plus the low byte of (x - y) * n reaches
-// 256. Darkening is the same blend with x = 0.
+// 256. Darkening is the same blend with x = 0. Machines with AVX2 take eight pixels at a time, the same
+// steps in lanes twice as wide.
 
 namespace {
 
@@ -122,22 +128,128 @@ void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
             d[i] = BlendPixel(s[i], d[i], n);
 }
 
+// The blend with x = 0 comes to floor(y * (256 - n) / 256) for blue and green and to
+// floor((y's red * (256 - n) + y's green) / 256) for red: products that fit 16-bit lanes, taken on blue
+// and red, then on green, each in place.
 void DarkenRow(uint32_t* d, int w, int n)
 {
     int i = 0;
 #ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), rgb = _mm_set1_epi32(0x00FFFFFF);
-    const BlendLanes blend(n);
+    const __m128i k = _mm_set1_epi16(static_cast<short>(256 - n));
+    const __m128i blueRed = _mm_set1_epi32(0x00FF00FF), green = _mm_set1_epi32(0x0000FF00);
     for (; i + 4 <= w; i += 4) {
         __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-        _mm_storeu_si128(dp, _mm_and_si128(blend(zero, _mm_loadu_si128(dp)), rgb));
+        const __m128i y = _mm_loadu_si128(dp);
+        const __m128i even = _mm_and_si128(y, blueRed);  // blue, red
+        const __m128i odd = _mm_srli_epi16(y, 8);         // green, top byte
+        const __m128i br = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(even, k), _mm_slli_epi32(odd, 16)), 8);
+        _mm_storeu_si128(dp, _mm_or_si128(br, _mm_and_si128(_mm_mullo_epi16(odd, k), green)));
     }
 #endif
     for (; i < w; ++i)
         d[i] = BlendPixel(0, d[i], n);
 }
 
+#ifdef PK_BLIT_AVX2
+PK_AVX2 void MaskedRowAvx2(const uint32_t* s, uint32_t* d, int n)
+{
+    int i = 0;
+    const __m256i mask = _mm256_set1_epi32(MASK_COLOR_32);
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i m = _mm256_cmpeq_epi32(sv, mask);
+        const int bits = _mm256_movemask_epi8(m);
+        if (bits == -1)
+            continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        if (bits == 0) {
+            _mm256_storeu_si256(dp, sv);
+            continue;
+        }
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(sv, _mm256_loadu_si256(dp), m));
+    }
+    MaskedRow(s + i, d + i, n - i);
+}
+
+PK_AVX2 inline __m256i BlendHalfAvx2(__m256i x, __m256i y, __m256i n1, __m256i n2)
+{
+    const __m256i d = _mm256_sub_epi16(x, y);
+    const __m256i whole = _mm256_mulhi_epi16(_mm256_slli_epi16(d, 7), n2);
+    const __m256i low = _mm256_and_si256(_mm256_mullo_epi16(d, n1), _mm256_set1_epi16(0xFF));
+    const __m256i red = _mm256_set_epi16(0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0);
+    const __m256i carry =
+        _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi64(y, 16), low), 8), red);
+    return _mm256_add_epi16(_mm256_add_epi16(y, whole), carry);
+}
+
+PK_AVX2 void BlendRowAvx2(const uint32_t* s, uint32_t* d, int w, int n)
+{
+    int i = 0;
+    const __m256i mask = _mm256_set1_epi32(MASK_COLOR_32), rgb = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i n1 = _mm256_set1_epi16(static_cast<short>(n)), n2 = _mm256_set1_epi16(static_cast<short>(2 * n));
+    for (; i + 8 <= w; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i m = _mm256_cmpeq_epi32(sv, mask);
+        if (_mm256_movemask_epi8(m) == -1)
+            continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        const __m256i dv = _mm256_loadu_si256(dp);
+        // Unpacking and packing both work within 128-bit halves, so the pixels keep their order.
+        const __m256i lo = BlendHalfAvx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), n1, n2);
+        const __m256i hi = BlendHalfAvx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), n1, n2);
+        const __m256i blended = _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb);
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(blended, dv, m));
+    }
+    BlendRow(s + i, d + i, w - i, n);
+}
+
+PK_AVX2 void DarkenRowAvx2(uint32_t* d, int w, int n)
+{
+    int i = 0;
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(256 - n));
+    const __m256i blueRed = _mm256_set1_epi32(0x00FF00FF), green = _mm256_set1_epi32(0x0000FF00);
+    for (; i + 8 <= w; i += 8) {
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        const __m256i y = _mm256_loadu_si256(dp);
+        const __m256i even = _mm256_and_si256(y, blueRed);
+        const __m256i odd = _mm256_srli_epi16(y, 8);
+        const __m256i br =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(even, k), _mm256_slli_epi32(odd, 16)), 8);
+        _mm256_storeu_si256(dp, _mm256_or_si256(br, _mm256_and_si256(_mm256_mullo_epi16(odd, k), green)));
+    }
+    DarkenRow(d + i, w - i, n);
+}
+#endif
+
+struct RowKernels {
+    void (*masked)(const uint32_t* s, uint32_t* d, int w);
+    void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
+    void (*darken)(uint32_t* d, int w, int n);
+};
+const RowKernels baseline{MaskedRow, BlendRow, DarkenRow};
+#ifdef PK_BLIT_AVX2
+const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2};
+bool HasAvx2()
+{
+    __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
+    return __builtin_cpu_supports("avx2");
+}
+#else
+const RowKernels& avx2 = baseline;
+bool HasAvx2() { return false; }
+#endif
+const RowKernels* kernels = HasAvx2() ? &avx2 : &baseline;
+
 }  // namespace
+
+bool UseBlitPath(BlitPath path)
+{
+    if (path == BlitPath::Avx2 && !HasAvx2())
+        return false;
+    kernels = path == BlitPath::Avx2 ? &avx2 : &baseline;
+    return true;
+}
 
 void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
 {
@@ -177,7 +289,7 @@ void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
     if (w <= 0 || h <= 0)
         return;
     for (int row = 0; row < h; ++row)
-        MaskedRow(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w);
+        kernels->masked(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w);
 }
 
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
@@ -186,8 +298,8 @@ void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
         return;
     if (alpha > 255)
         alpha = 255;
-    set_trans_blender(255, 255, 255, alpha);
     if (!Fast(dst) || !Fast(src)) {
+        set_trans_blender(255, 255, 255, alpha);
         draw_trans_sprite(dst, src, x, y);
         return;
     }
@@ -198,7 +310,7 @@ void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
     if (left >= right)
         return;
     for (int row = top; row < bottom; ++row)
-        BlendRow(Row(src, row - y) + (left - x), Row(dst, row) + left, right - left, alpha + 1);
+        kernels->blend(Row(src, row - y) + (left - x), Row(dst, row) + left, right - left, alpha + 1);
 }
 
 void DarkenBitmap(BITMAP* dst, int alpha)
@@ -217,13 +329,12 @@ void DarkenBitmap(BITMAP* dst, int alpha)
         destroy_bitmap(black);
         return;
     }
-    set_trans_blender(255, 255, 255, alpha);
     int x0, y0, x1, y1;
     ClipRect(dst, x0, y0, x1, y1);
     if (x0 >= x1)
         return;
     for (int row = y0; row < y1; ++row)
-        DarkenRow(Row(dst, row) + x0, x1 - x0, alpha + 1);
+        kernels->darken(Row(dst, row) + x0, x1 - x0, alpha + 1);
 }
 
 void ClearBitmap(BITMAP* dst, int colour)

@@ -1,6 +1,7 @@
 // Faster forms of the drawing calls on a frame's hot paths. For 32-bit memory bitmaps (the back buffer
 // and everything drawn onto it) each gives exactly the pixels of the Allegro call it stands for; tests
-// prove it for every case the game uses. Any other bitmap goes to Allegro itself.
+// prove it for every case the game uses. Any other bitmap goes to Allegro itself. The translucent draws
+// do the arithmetic of Allegro's translucency blender themselves and leave its setting as it was.
 #pragma once
 #include <allegro.h>
 
@@ -17,3 +18,9 @@ void DarkenBitmap(BITMAP* dst, int alpha);
 
 // clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
 void ClearBitmap(BITMAP* dst, int colour);
+
+// For tests and benchmarks: which row routines the draws above use. The machine's best by default;
+// Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine
+// cannot run the routines asked for.
+enum class BlitPath { Baseline, Avx2 };
+bool UseBlitPath(BlitPath path);

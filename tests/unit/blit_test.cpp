@@ -44,12 +44,15 @@ int Differences(BITMAP* a, BITMAP* b)
     return n;
 }
 
-// Two copies of a random field: one for the routine, one for Allegro.
-class Blit : public ::testing::Test {
+// Two copies of a random field: one for the routine, one for Allegro; each routine four pixels at a
+// time and, where the machine can, eight.
+class Blit : public ::testing::TestWithParam<BlitPath> {
 protected:
     void SetUp() override
     {
         HeadlessStart();
+        if (!UseBlitPath(GetParam()))
+            GTEST_SKIP() << "this machine has no AVX2";
         field = Random(100, 60, rng, false);
         ours = create_bitmap(100, 60);
         theirs = create_bitmap(100, 60);
@@ -57,7 +60,10 @@ protected:
     void TearDown() override
     {
         for (BITMAP* b : {field, ours, theirs})
-            destroy_bitmap(b);
+            if (b)
+                destroy_bitmap(b);
+        if (!UseBlitPath(BlitPath::Avx2))  // back to the machine's best
+            UseBlitPath(BlitPath::Baseline);
     }
     // Both copies back to the field, all of them, whatever their clip rectangle.
     void Reset()
@@ -84,7 +90,7 @@ protected:
     int clip[4] = {0, 0, 99, 59};
 };
 
-TEST_F(Blit, MaskedBlitMatchesAllegroForEveryCut)
+TEST_P(Blit, MaskedBlitMatchesAllegroForEveryCut)
 {
     BITMAP* src = Random(37, 23, rng, true);
     struct Case {
@@ -130,10 +136,11 @@ TEST_F(Blit, MaskedBlitMatchesAllegroForEveryCut)
     destroy_bitmap(src);
 }
 
-TEST_F(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
+TEST_P(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
 {
-    // The gore's 2x2 particle, small widths for the remainders, and a strip-like sprite.
-    const int sizes[][2] = {{2, 2}, {1, 3}, {3, 2}, {5, 4}, {50, 30}};
+    // The gore's 2x2 particle, small widths for the remainders (13: eight, four and one), and a
+    // strip-like sprite.
+    const int sizes[][2] = {{2, 2}, {1, 3}, {3, 2}, {5, 4}, {13, 3}, {50, 30}};
     // Inside, and past each edge (the particles and strips run off the screen).
     const int places[][2] = {{10, 20}, {-20, 5}, {5, -12}, {90, 50}, {-60, 0}, {0, 59}};
     for (const auto& size : sizes) {
@@ -163,7 +170,7 @@ TEST_F(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
     destroy_bitmap(sprite);
 }
 
-TEST_F(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
+TEST_P(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
 {
     BITMAP* scene = Random(640, 480, rng, true);  // magenta in the scene is darkened like any colour
     BITMAP* black = create_bitmap(640, 480);
@@ -205,7 +212,7 @@ TEST_F(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
     destroy_bitmap(black);
 }
 
-TEST_F(Blit, ClearMatchesClearToColor)
+TEST_P(Blit, ClearMatchesClearToColor)
 {
     const int colours[] = {0, makecol(0, 0, 0), makecol(255, 0, 255), makecol(12, 200, 7),
                            static_cast<int>(0xDEADBEEF)};
@@ -221,5 +228,10 @@ TEST_F(Blit, ClearMatchesClearToColor)
             ASSERT_EQ(Differences(ours, theirs), 0) << std::hex << colour << (clipped ? " clipped" : "");
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, BlitPath::Avx2),
+                         [](const ::testing::TestParamInfo<BlitPath>& i) {
+                             return std::string(i.param == BlitPath::Avx2 ? "Avx2" : "Baseline");
+                         });
 
 }  // namespace
