@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/blit.h"
 #include "core/bmpcheck.h"
 #include "core/graphics.h"
 
@@ -27,7 +28,7 @@ void SPRITE::DisplayXY(int x, int y)
 void SPRITE::DisplayMaskedXY(int x, int y)
 {
     if (image)
-        masked_blit(image, back_buffer, 0, 0, x, y, image->w, image->h);
+        MaskedBlit(image, back_buffer, 0, 0, x, y, image->w, image->h);
 }
 
 // What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/blit.h"
 #include "core/graphics.h"
 
 void GAMEFONT::Load(const char* filename, int newSize)
@@ -105,7 +106,7 @@ TEXTSTRIP::~TEXTSTRIP()
 void TEXTSTRIP::Fill(int colour)
 {
     if (bmp)
-        clear_to_color(bmp, colour);
+        ClearBitmap(bmp, colour);
 }
 
 void TEXTSTRIP::FillMask() { Fill(MaskColour()); }
@@ -124,13 +125,11 @@ void TEXTSTRIP::Write(const GAMEFONT& f, TextAlign align, int x, int y, int colo
 void TEXTSTRIP::CopyMasked(int x, int y)
 {
     if (bmp)
-        masked_blit(bmp, back_buffer, 0, 0, x, y, bmp->w, bmp->h);
+        MaskedBlit(bmp, back_buffer, 0, 0, x, y, bmp->w, bmp->h);
 }
 
 void TEXTSTRIP::CopyTranslucent(int x, int y, int alpha)
 {
-    if (!bmp || alpha <= 0)
-        return;
-    set_trans_blender(255, 255, 255, alpha > 255 ? 255 : alpha);
-    draw_trans_sprite(back_buffer, bmp, x, y);
+    if (bmp)
+        TransSprite(back_buffer, bmp, x, y, alpha);
 }

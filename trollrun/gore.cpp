@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "core/blit.h"
 #include "core/graphics.h"
 #include "core/timer.h"
 
@@ -74,12 +75,10 @@ void TROLLRUN::EXPLODERLIST::DrawAndUpdateAll(int scroll)
         }
         const int a = b->alpha.GetValueFloor();
         const bool visible = a > 0 && b->particleImage;
-        if (visible)
-            set_trans_blender(255, 255, 255, a);
         for (int i = 0; i < 40; ++i) {
             if (visible)
-                draw_trans_sprite(back_buffer, b->particleImage, b->particleX[i].GetValueFloor() - scroll,
-                                  b->particleY[i].GetValueFloor());
+                TransSprite(back_buffer, b->particleImage, b->particleX[i].GetValueFloor() - scroll,
+                            b->particleY[i].GetValueFloor(), a);
             b->gravity += 0.25 * FrameTime();
             b->particleY[i].SetUPS(b->particleY[i].GetUPS() + b->gravity);
         }

@@ -1,18 +1,12 @@
 // The run's own screens: the intro before the run, the game-over fade over the run's last scene and
 // the results with the unlock notices. All their text is bigFont, one line at a time through a strip.
-#include <memory>
-
+#include "core/blit.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "frontend/unlocks.h"
 #include "trollrun/trollrun.h"
 
 namespace {
-struct BitmapDeleter {
-    void operator()(BITMAP* b) const { destroy_bitmap(b); }
-};
-using OwnedBitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
-
 struct IntroLine {
     int y;
     const char* text;
@@ -44,7 +38,8 @@ void TROLLRUN::DisplayIntro()
 }
 
 // The run's scene under a black overlay whose opacity follows the fade, 0 up to 254 at most, with
-// "GAME OVER!" at full strength on top. About two seconds; nothing cuts it short.
+// "GAME OVER!" at full strength on top. About two seconds; nothing cuts it short. The overlay is
+// blended in place (DarkenBitmap), the same pixels as a black screen-sized bitmap drawn translucent.
 void TROLLRUN::DisplayGameOver()
 {
     VECTOR fadeToBlack;
@@ -56,16 +51,9 @@ void TROLLRUN::DisplayGameOver()
     strip.FillMask();
     strip.Write(bigFont, TEXT_CENTRE, 320, 0, makecol(255, 0, 0), MaskColour(), false, "GAME OVER!");
 
-    OwnedBitmap overlay(create_bitmap(640, 480));
-    if (overlay)
-        clear_to_color(overlay.get(), makecol(0, 0, 0));
-
     while (fadeToBlack.GetValueFloor() <= 254) {
         DrawScene();
-        if (overlay) {
-            set_trans_blender(255, 255, 255, fadeToBlack.GetValueFloor());
-            draw_trans_sprite(back_buffer, overlay.get(), 0, 0);
-        }
+        DarkenBitmap(back_buffer, fadeToBlack.GetValueFloor());
         strip.CopyMasked(0, 222);
         FlipScreen();
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/blit.h"
 #include "core/graphics.h"
 
 namespace {
@@ -85,13 +86,13 @@ void TROLLRUN::DrawSineHill(unsigned sourceX)
     const int top = CalculateYFromSineHill(w);  // the crest, the highest row of ground
     const int s = scroll.GetValueFloor();
     if (s < 0) {
-        masked_blit(hillBitmap, back_buffer, sourceX, top, 0, top, w, h - top);
+        MaskedBlit(hillBitmap, back_buffer, sourceX, top, 0, top, w, h - top);
         return;
     }
     const int c = s % hillBitmap->w;  // the same column as taking 1280 off while above 1279
-    masked_blit(hillBitmap, back_buffer, c, top, 0, top, w, h - top);
+    MaskedBlit(hillBitmap, back_buffer, c, top, 0, top, w, h - top);
     if (c > hillBitmap->w - w)
-        masked_blit(hillBitmap, back_buffer, 0, top, hillBitmap->w - c, top, w, h - top);
+        MaskedBlit(hillBitmap, back_buffer, 0, top, hillBitmap->w - c, top, w, h - top);
 }
 
 void TROLLRUN::DrawHillBG()
