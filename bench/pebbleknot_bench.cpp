@@ -1,0 +1,499 @@
+// What a frame of each screen costs, in units of one 640x480x4 memcpy measured in the same run, and
+// what the loading a player waits through costs. Headless: `screen` and `back_buffer` are memory
+// bitmaps, sound runs on SDL's dummy driver, the game's own data files are read from the build's game
+// folder. Every frame benchmark times whole frames of the real screen code, each with its FlipScreen.
+//
+// Blocking screens are played through the frame hook: the hook walks the screen to the frame to time,
+// then freezes the clock (nothing moves, so every timed frame draws the same scene) and counts one
+// iteration per flip; when enough frames are timed it lets the screen end as a player would.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define RUNNING_ON_VALGRIND 0
+#endif
+
+#include "core/blit.h"
+#include "core/graphics.h"
+#include "core/input.h"
+#include "core/sound.h"
+#include "core/timer.h"
+#include "core/vector.h"
+#include "frontend/menu.h"
+#include "minigames/killmario.h"
+#include "minigames/stopdisk.h"
+#include "platform/text/ttftext.h"
+#include "trollrun/trollrun.h"
+
+namespace {
+
+// Under `valgrind --tool=callgrind --collect-atstart=no` only the timed frames are profiled; their
+// number is printed at the end to divide the instruction counts by.
+long long profiledFrames = 0;
+void ProfileFrames(bool on)
+{
+    CALLGRIND_TOGGLE_COLLECT;
+    (void)on;
+}
+
+GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
+
+void DetachHeadless()
+{
+    gfx_driver = nullptr;
+    screen = nullptr;
+}
+
+// Allegro without drivers, both bitmaps in memory, the text layer, sound on the dummy driver, and the
+// game folder as working directory, as the replay tool runs the game.
+void StartHeadless()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+    if (chdir(PK_GAME_DIR) != 0 || install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "pebbleknot_bench: cannot start in %s\n", PK_GAME_DIR);
+        std::exit(1);
+    }
+    atexit(DetachHeadless);
+    if (InitSound() != 0)
+        std::exit(1);
+    set_color_depth(32);
+    headlessDriver.w = 640;
+    headlessDriver.h = 480;
+    headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
+    gfx_driver = &headlessDriver;
+    screen = create_bitmap(640, 480);
+    back_buffer = create_bitmap(640, 480);
+    set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 | COLORCONV_24_TO_32);
+    alfont_init();
+}
+
+// With PK_BENCH_FRAMES=<folder>, the last timed frame of each benchmark is saved there as a BMP, to see
+// what was timed.
+void KeepLastFrame(const char* name)
+{
+    if (const char* dir = std::getenv("PK_BENCH_FRAMES"))
+        save_bitmap((std::string(dir) + "/" + name + ".bmp").c_str(), screen, nullptr);
+}
+
+void ResetClockAndKeys()
+{
+    frameHook = nullptr;
+    gameClock = 0;
+    prevFlipTime = curFlipTime = 0;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    ResetInput();
+}
+
+// One flip's worth of time passing without a frame: the clock, the frame time and every value.
+void Advance(unsigned ms)
+{
+    gameClock += ms;
+    UpdateTimeInfoAfterScreenFlip();
+    UpdateAllVectors();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Playing a blocking screen flip by flip.
+
+struct ScreenTiming {
+    benchmark::State* state = nullptr;
+    const char* name = "frame";             // of the saved frame
+    std::function<bool(int flip)> warmUp;  // true while the screen is not yet at the frame to time
+    unsigned warmUpMs = 20;                // clock step of a warm-up flip
+    std::function<void()> atFirstTimed;    // sets the scene up once, right before the timing starts
+    std::function<void(int flip)> finish;  // per flip once timing is over: lets the screen end
+    int flips = 0;
+    bool timing = false, done = false;
+};
+ScreenTiming* current = nullptr;
+
+void TimingHook()
+{
+    ScreenTiming& t = *current;
+    const int flip = t.flips++;
+    if (t.done) {
+        t.finish(flip);
+        return;
+    }
+    if (!t.timing) {
+        if (t.warmUp && t.warmUp(flip)) {
+            gameClock += t.warmUpMs;
+            return;
+        }
+        if (t.atFirstTimed)
+            t.atFirstTimed();
+        t.timing = true;
+        ProfileFrames(true);
+        // Sampled at this flip: the clock stays where it is from now on.
+    }
+    if (!t.state->KeepRunning()) {
+        ProfileFrames(false);
+        KeepLastFrame(t.name);
+        t.done = true;
+        t.finish(flip);
+        return;
+    }
+    ++profiledFrames;
+}
+
+// Runs `screen` under the timing; a screen that ends before the timing does is reported as an error.
+void PlayTimed(ScreenTiming& t, const std::function<void()>& playScreen)
+{
+    current = &t;
+    frameHook = TimingHook;
+    playScreen();
+    frameHook = nullptr;
+    current = nullptr;
+    if (!t.done) {
+        t.state->SkipWithError("the screen ended before its frames were timed");
+        while (t.state->KeepRunning()) {
+        }
+    }
+}
+
+// A key held for one flip, then let go: an edge down, then an edge up.
+std::function<void(int)> TapKey(int keyCode)
+{
+    auto first = std::make_shared<int>(-1);
+    return [first, keyCode](int flip) {
+        if (*first < 0)
+            *first = flip;
+        key[keyCode] = flip == *first ? 1 : 0;
+        gameClock += 100;  // and any countdown runs out
+    };
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The run's heaviest scene.
+
+// The run as it stands after its intro (the per-run loading and resetting of DoTrollRun).
+struct LoadedRun {
+    TROLLRUN run;
+    LoadedRun()
+    {
+        run.LoadSprites();
+        run.marioUnlockScore = 15000;
+        run.spinUnlockScore = 21000;
+        run.inPlay = true;
+        run.InitMisc();
+        run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
+        run.DrawSineHillsInMemory();
+        run.banner.LoadFont();
+        run.troll.LoadArt();
+        run.nextMiniGameX = 1920;
+        run.InitPeasants();
+        run.score = 0;
+    }
+    ~LoadedRun()
+    {
+        run.exploders.ClearAll();
+        run.DestroySprites();
+        run.troll.animation.RemoveFromProcessingList();
+        run.scroll.RemoveFromProcessingList();
+        run.comboFade.RemoveFromProcessingList();
+        run.banner.fade.RemoveFromProcessingList();
+        for (VECTOR& x : run.cloudX)
+            x.RemoveFromProcessingList();
+        for (TROLLRUN::PEASANT& p : run.peasants)
+            p.Animate(false);
+    }
+};
+
+// Thirty bursts made 10 ms apart (their particles spread out over up to 0.3 s of flight), ten living
+// peasants on the screen right of the troll, the troll striking, "HIT" and the combo counter at full
+// strength, and a scroll position whose hill needs both copies (source column 960, the second copy
+// from screen x 320).
+void MakeHeaviest(TROLLRUN& run)
+{
+    const int s = 2240;
+    run.exploders.ClearAll();
+    for (int k = 0; k < 30; ++k) {
+        const int x = s + 240 + 10 * k;
+        run.exploders.AddExploder(x, CalculateYFromSineHill(x + 30));
+        Advance(10);
+    }
+    run.scroll.SetValue(s);
+    for (int i = 0; i < 10; ++i)
+        run.SetPeasantLoc(i, s + 235 + 40 * i, -100.0);
+    run.troll.SetAttack();
+    run.combo = 12;
+    run.comboFade.SetValue(255);
+    run.banner.NewText(0);
+    run.health = 250;
+    run.score = 123456;
+    Advance(0);  // the frame time of the first timed frame: 0, as for every one after it
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The benchmarks.
+
+void BM_FrameCopy(benchmark::State& state)
+{
+    std::vector<unsigned char> from(640 * 480 * 4, 0x5a), to(640 * 480 * 4);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RunFrameHeaviest(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    LoadedRun loaded;
+    MakeHeaviest(loaded.run);
+    // A pass of the run's loop: the scene, then the flip (the attack and checkpoint tests are two
+    // comparisons, left out).
+    ProfileFrames(true);
+    for (auto _ : state) {
+        loaded.run.DrawScene();
+        FlipScreen();
+        ++profiledFrames;
+    }
+    ProfileFrames(false);
+    KeepLastFrame("run");
+}
+
+// Each step of the heaviest run frame drawn on its own, over and over: where a frame's time goes.
+void BM_RunFrameStep(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    LoadedRun loaded;
+    MakeHeaviest(loaded.run);
+    TROLLRUN& run = loaded.run;
+    const int s = run.scroll.GetValueFloor();
+    const std::function<void()> steps[] = {
+        [&] { run.DrawSky(); },
+        [&] { run.DrawHillBG(); },
+        [&] { run.DrawSineHill(0); },
+        [&] { run.DrawClouds(); },
+        [&] { run.DisplayMiniGameFlags(); },
+        [&] { run.DrawAllPeasants(); },
+        [&] { run.troll.Display(220, CalculateYFromSineHill(s + 275) - 76, CalculateTangentAngleForX(s + 275)); },
+        [&] { run.banner.DrawBannerCenter(330, CalculateYFromSineHill(s + 275) - 70); },
+        [&] { run.exploders.DrawAndUpdateAll(s); },
+        [&] { run.DrawComboText(); },
+        [&] { run.DrawHealthBar(); },
+        [&] { run.DisplayScore(); },
+        [&] { FlipScreen(); },
+    };
+    const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
+                           "bursts", "combo", "health bar", "score", "flip"};
+    const auto& step = steps[state.range(0)];
+    for (auto _ : state)
+        step();
+    state.SetLabel(names[state.range(0)]);
+}
+
+void BM_GameOverFrame(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    LoadedRun loaded;
+    loaded.run.inPlay = false;
+    ScreenTiming t;
+    t.state = &state;
+    t.name = "gameover";
+    // 50 flips of 20 ms bring the fade to 128, then the scene is made heaviest again (0.3 s more).
+    t.warmUp = [](int flip) { return flip < 50; };
+    t.atFirstTimed = [&] { MakeHeaviest(loaded.run); };
+    t.finish = [](int) { gameClock += 500; };
+    PlayTimed(t, [&] { loaded.run.DisplayGameOver(); });
+}
+
+// 0: the "MINIGAME!" banner at rest at x 280; 1: the verdict with its count, remade every frame.
+void BM_InterludeFrame(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    LoadedRun loaded;
+    loaded.run.PauseAction();
+    ScreenTiming t;
+    t.state = &state;
+    t.name = state.range(0) == 0 ? "interlude-banner" : "interlude-verdict";
+    if (state.range(0) == 0)
+        t.warmUp = [](int flip) { return flip < 30; };  // 0.6 s: the strip has stopped
+    t.atFirstTimed = [&] { MakeHeaviest(loaded.run); };
+    t.finish = [](int) { gameClock += 500; };
+    PlayTimed(t, [&] {
+        if (state.range(0) == 0)
+            loaded.run.ScrollMiniGameAcrossScreen();
+        else
+            loaded.run.ShowWinnerLoser(true);
+    });
+    loaded.run.ResumeAction();
+}
+
+void BM_MenuFrame(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    ScreenTiming t;
+    t.state = &state;
+    t.name = "menu";
+    t.finish = [](int) { key[KEY_ESC] = 1; };
+    PlayTimed(t, [] { DisplayMainMenu(1, 1); });
+}
+
+// Kill Mario after its splash, a fireball in flight towards Mario on his platform.
+void BM_KillMarioFrame(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    KILLMARIO game;
+    game.LoadArt();
+    ScreenTiming t;
+    t.state = &state;
+    t.name = "killmario";
+    t.warmUpMs = 50;
+    t.warmUp = [&](int) {
+        // Past the splash; then one press launches a fireball.
+        if (!game.timeLeft.IsOnProcessingList())
+            return true;
+        if (!game.fireballs[0].inFlight) {
+            key[KEY_SPACE] = 1;
+            return true;
+        }
+        key[KEY_SPACE] = 0;
+        return false;
+    };
+    t.finish = TapKey(KEY_ESC);
+    PlayTimed(t, [&] { game.PlayGame(5); });
+    game.ReleaseArt();
+}
+
+// Stop the Disk after its splash, the disk turned by 37 units.
+void BM_StopDiskFrame(benchmark::State& state)
+{
+    StartHeadless();
+    ResetClockAndKeys();
+    STOPDISK game;
+    game.LoadArt();
+    ScreenTiming t;
+    t.state = &state;
+    t.name = "stopdisk";
+    t.warmUpMs = 50;
+    t.warmUp = [&](int) { return !game.timeLeft.IsOnProcessingList(); };
+    t.atFirstTimed = [&] { game.diskAngle.SetValue(37.0); };
+    t.finish = TapKey(KEY_ESC);
+    PlayTimed(t, [&] { game.PlayGame(5); });
+    game.ReleaseArt();
+}
+
+// What a minigame's LoadArt costs: its images, font and effects read and converted.
+template <class GAME>
+void BM_MiniGameLoadArt(benchmark::State& state)
+{
+    StartHeadless();
+    GAME game;
+    for (auto _ : state) {
+        game.LoadArt();
+        state.PauseTiming();
+        game.ReleaseArt();
+        state.ResumeTiming();
+    }
+}
+
+// The run's loading before its first frame: its images and fonts, the sky and the hill drawn.
+void BM_RunLoadSprites(benchmark::State& state)
+{
+    StartHeadless();
+    TROLLRUN run;
+    for (auto _ : state) {
+        run.LoadSprites();
+        run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
+        run.DrawSineHillsInMemory();
+        state.PauseTiming();
+        run.DestroySprites();
+        state.ResumeTiming();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Every figure also as a multiple of BM_FrameCopy from the same run (the "units" column).
+
+class UnitsReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        std::vector<Run> withUnits = runs;
+        for (Run& r : withUnits) {
+            if (r.error_occurred)
+                continue;
+            const std::string kind = r.run_type == Run::RT_Aggregate ? r.aggregate_name : "";
+            if (r.run_name.function_name == "BM_FrameCopy") {
+                unit[kind] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+            } else if (r.run_name.function_name.find("Frame") != std::string::npos && unit.count(kind) &&
+                       unit[kind] > 0 && kind != "cv" && kind != "stddev") {
+                r.counters["units"] = r.GetAdjustedRealTime() * Scale(r.time_unit) / unit[kind];
+            }
+        }
+        ConsoleReporter::ReportRuns(withUnits);
+    }
+
+private:
+    static double Scale(benchmark::TimeUnit u)
+    {
+        switch (u) {
+        case benchmark::kNanosecond: return 1e-9;
+        case benchmark::kMicrosecond: return 1e-6;
+        case benchmark::kMillisecond: return 1e-3;
+        default: return 1.0;
+        }
+    }
+    std::map<std::string, double> unit;
+};
+
+}  // namespace
+
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KillMarioFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StopDiskFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_MiniGameLoadArt, KILLMARIO)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MiniGameLoadArt, STOPDISK)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunLoadSprites)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // PK_BLIT_PATH=baseline times the four-pixel drawing routines on a machine that has AVX2.
+    if (const char* path = std::getenv("PK_BLIT_PATH"); path && std::string(path) == "baseline")
+        UseBlitPath(BlitPath::Baseline);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    UnitsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (RUNNING_ON_VALGRIND)
+        std::fprintf(stderr, "pebbleknot_bench: %lld frames profiled\n", profiledFrames);
+    DestroySound();
+    return 0;
+}
