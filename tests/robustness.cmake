@@ -6,6 +6,12 @@
 # sanitizers for every file (its own configure sees PK_SANITIZED_SUITE). It builds only the test
 # programs, and its tests are registered here under "asan." when CTest starts.
 
+# The hostile folder table: every data file missing, empty, cut in half, random, a FIFO or a
+# directory, and the save file's own cases, each played through by the robots.
+pk_gtest(hostile_folder_test SOURCES hostile/hostile_folder_test.cpp hostile/tour.cpp
+         LIBS pk_frontend pk_trollrun pk_run_robot pk_minigame_robot LABELS hostile)
+add_dependencies(hostile_folder_test pk_art pk_font pk_audio)
+
 if(PK_SANITIZED_SUITE)
   # At the end of tests/: one target that builds every test program that does not bring a sanitizer
   # of its own (those cannot take a second one), and the list of them for the parent build.
