@@ -35,7 +35,7 @@ until_true() {
 start_xvfb() {
   local geometry=${1:-640x480x24} fifo="$WORK/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -ardelay 3600000 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset -ardelay 3600000 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   local num
   read -r -t 20 num <"$fifo" || fail "Xvfb did not start"

@@ -63,8 +63,12 @@ while [ $(( $(now_ms) - start )) -lt 11000 ] && [ -z "$hit" -o -z "$combo" ]; do
   fi
   echo "press at $(( $(now_ms) - start )) ms, peasant at $x: smash"
   if [ -z "$hit" ]; then
-    sleep 0.15
-    screenshot "$WORK/shot-gore.png"
+    # The burst flies off the screen within about half a second: on a loaded machine a screenshot can
+    # come late, so a few are taken and the first with the burst in view is kept.
+    for i in 1 2 3 4 5; do
+      screenshot "$WORK/shot-gore.png"
+      [ "$(count "$WORK/shot-gore.png" 400x380+240+50 "$gore")" -ge 8 ] && break
+    done
     cp "$WORK/smash.png" "$WORK/shot-hit.png"
     cp "$pre" "$WORK/shot-before-hit.png"
     hit=1
