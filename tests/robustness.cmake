@@ -12,6 +12,10 @@ pk_gtest(hostile_folder_test SOURCES hostile/hostile_folder_test.cpp hostile/tou
          LIBS pk_frontend pk_trollrun pk_run_robot pk_minigame_robot LABELS hostile)
 add_dependencies(hostile_folder_test pk_art pk_font pk_audio)
 
+# The real game without carbon.ttf under Xvfb, every screen walked with real keys.
+pk_e2e(e2e_nofont e2e/nofont_test.sh)
+set_property(TEST e2e_nofont APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_FILE:pk_game_peek>")
+
 if(PK_SANITIZED_SUITE)
   # At the end of tests/: one target that builds every test program that does not bring a sanitizer
   # of its own (those cannot take a second one), and the list of them for the parent build.
