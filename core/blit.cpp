@@ -1,5 +1,7 @@
 #include "core/blit.h"
 
+#include <allegro/internal/aintern.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +124,15 @@ void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
         const __m128i blended = _mm_and_si128(blend(sv, dv), rgb);
         _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, blended)));
     }
+    if (i + 2 <= w) {  // two more, in the low half (a gore particle's row)
+        const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        const __m128i dv = _mm_loadl_epi64(dp);
+        const __m128i m = _mm_cmpeq_epi32(sv, mask);
+        const __m128i blended = _mm_and_si128(blend(sv, dv), rgb);
+        _mm_storel_epi64(dp, _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, blended)));
+        i += 2;
+    }
 #endif
     for (; i < w; ++i)
         if (s[i] != MASK_COLOR_32)
@@ -222,6 +233,51 @@ PK_AVX2 void DarkenRowAvx2(uint32_t* d, int w, int n)
 }
 #endif
 
+// One scanline of a turned sprite, from screen x left to right (16.16, whole) with the source point
+// starting at (u, v) and stepping by (du, dv) per pixel, as Allegro's own 32-bit scanline does; four
+// source pixels are fetched one by one, then written in one step, mask pixels left out. The sums are
+// taken in unsigned arithmetic, wrapping as the library's do.
+void RotatedScanline(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v, fixed du,
+                     fixed dv)
+{
+    uint32_t* d = Row(bmp, y);
+    unsigned char* const* lines = spr->line;
+    uint32_t uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
+    const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+    auto fetch = [&] {
+        const uint32_t c = reinterpret_cast<const uint32_t*>(lines[static_cast<int32_t>(vv) >> 16])
+            [static_cast<int32_t>(uu) >> 16];
+        uu += su;
+        vv += sv;
+        return c;
+    };
+    int x = left >> 16;
+    const int last = right >> 16;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32);
+    for (; x + 3 <= last; x += 4) {
+        const uint32_t c0 = fetch(), c1 = fetch(), c2 = fetch(), c3 = fetch();
+        const __m128i s = _mm_set_epi32(static_cast<int>(c3), static_cast<int>(c2), static_cast<int>(c1),
+                                        static_cast<int>(c0));
+        const __m128i m = _mm_cmpeq_epi32(s, mask);
+        const int bits = _mm_movemask_epi8(m);
+        if (bits == 0xFFFF)
+            continue;
+        __m128i* dp = reinterpret_cast<__m128i*>(d + x);
+        if (bits == 0) {
+            _mm_storeu_si128(dp, s);
+            continue;
+        }
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(m, _mm_loadu_si128(dp)), _mm_andnot_si128(m, s)));
+    }
+#endif
+    for (; x <= last; ++x) {
+        const uint32_t c = fetch();
+        if (c != MASK_COLOR_32)
+            d[x] = c;
+    }
+}
+
 struct RowKernels {
     void (*masked)(const uint32_t* s, uint32_t* d, int w);
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
@@ -309,8 +365,10 @@ void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
     const int right = std::min(x + src->w, x1), bottom = std::min(y + src->h, y1);
     if (left >= right)
         return;
+    // Narrower than a vector step (the gore's particles): straight to the pixel loop.
+    const auto blend = right - left < 8 ? BlendRow : kernels->blend;
     for (int row = top; row < bottom; ++row)
-        kernels->blend(Row(src, row - y) + (left - x), Row(dst, row) + left, right - left, alpha + 1);
+        blend(Row(src, row - y) + (left - x), Row(dst, row) + left, right - left, alpha + 1);
 }
 
 void DarkenBitmap(BITMAP* dst, int alpha)
@@ -335,6 +393,22 @@ void DarkenBitmap(BITMAP* dst, int alpha)
         return;
     for (int row = y0; row < y1; ++row)
         kernels->darken(Row(dst, row) + x0, x1 - x0, alpha + 1);
+}
+
+// The corners and the walk down the parallelogram's edges are Allegro's own, so every scanline starts,
+// ends and samples the sprite where the library's would; only the pixels are put down here.
+void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed cy, fixed angle)
+{
+    if (!dst || !src)
+        return;
+    if (!Fast(dst) || !Fast(src)) {
+        dst->vtable->pivot_scaled_sprite_flip(dst, src, x, y, cx, cy, angle, itofix(1), FALSE);
+        return;
+    }
+    fixed xs[4], ys[4];
+    _rotate_scale_flip_coordinates(src->w << 16, src->h << 16, x, y, cx, cy, angle, itofix(1), itofix(1),
+                                   FALSE, FALSE, xs, ys);
+    _parallelogram_map(dst, src, xs, ys, RotatedScanline, FALSE);
 }
 
 void ClearBitmap(BITMAP* dst, int colour)

@@ -16,6 +16,11 @@ void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha);
 // draw_trans_sprite of a black bitmap covering all of dst, at alpha (0 or below draws nothing).
 void DarkenBitmap(BITMAP* dst, int alpha);
 
+// dst->vtable->pivot_scaled_sprite_flip(dst, src, x, y, cx, cy, angle, itofix(1), FALSE), the call
+// rotate_sprite makes: src turned by angle (256 to a turn, clockwise) about its point (cx, cy), placed
+// with that point at (x, y), all in 16.16 fixed point; mask pixels left out, dst's clip honoured.
+void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed cy, fixed angle);
+
 // clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
 void ClearBitmap(BITMAP* dst, int colour);
 

@@ -1,7 +1,7 @@
 // The fast drawing routines give Allegro's own pixels: masked copies with the source and the target
 // cut at every edge, every alpha the game can pass for the translucent draws, mask pixels left out,
-// the full-screen darkening of the game-over screen and the clear, at every width the four-pixel
-// steps leave a remainder for.
+// the full-screen darkening of the game-over screen, turned sprites and the clear, at every width the
+// vector steps leave a remainder for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -210,6 +210,39 @@ TEST_P(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
     draw_trans_sprite(theirs, black, 0, 0);
     EXPECT_EQ(Differences(ours, theirs), 0);
     destroy_bitmap(black);
+}
+
+// The run's peasants and troll and the spinning disk: whole and fractional angles either way round,
+// positions inside and off every edge, odd and tiny sizes, and a clip rectangle.
+TEST_P(Blit, RotatedSpriteMatchesAllegroForEveryAngleAndPlacement)
+{
+    const int sizes[][2] = {{60, 78}, {37, 23}, {1, 1}, {3, 2}, {8, 9}};
+    const double angles[] = {0.0, 0.4, -0.4, 1.0, 6.364, -9.0, 9.0, 31.7, 64.0, 100.25, 128.0, -191.9, 250.0, 300.5};
+    const int places[][2] = {{20, 10}, {-30, 5}, {70, -40}, {80, 40}, {-5, 50}, {-200, -200}};
+    for (const auto& size : sizes) {
+        BITMAP* sprite = Random(size[0], size[1], rng, true);
+        const fixed cx = size[0] * 32768, cy = size[1] * 32768;  // the centre, as the game turns them
+        for (double angle : angles)
+            for (const auto& p : places) {
+                Reset();
+                const fixed x = p[0] * 65536 + cx, y = p[1] * 65536 + cy;
+                RotatedSprite(ours, sprite, x, y, cx, cy, ftofix(angle));
+                theirs->vtable->pivot_scaled_sprite_flip(theirs, sprite, x, y, cx, cy, ftofix(angle), itofix(1),
+                                                         FALSE);
+                ASSERT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << " angle " << angle
+                                                        << " at " << p[0] << "," << p[1];
+            }
+        destroy_bitmap(sprite);
+    }
+    BITMAP* sprite = Random(60, 78, rng, true);
+    Clip(13, 9, 61, 40);
+    Reset();
+    RotatedSprite(ours, sprite, 30 << 16, 25 << 16, 30 << 16, 39 << 16, ftofix(7.5));
+    theirs->vtable->pivot_scaled_sprite_flip(theirs, sprite, 30 << 16, 25 << 16, 30 << 16, 39 << 16, ftofix(7.5),
+                                             itofix(1), FALSE);
+    EXPECT_EQ(Differences(ours, theirs), 0);
+    EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
+    destroy_bitmap(sprite);
 }
 
 TEST_P(Blit, ClearMatchesClearToColor)
