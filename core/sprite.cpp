@@ -42,9 +42,7 @@ void SPRITE::DisplayRotatedXY(int x, int y, double angle)
     const int64_t cy = int64_t(y) * 65536 + int64_t(image->h) * 65536 / 2;
     if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX)
         return;
-    back_buffer->vtable->pivot_scaled_sprite_flip(back_buffer, image, fixed(cx), fixed(cy),
-                                                  image->w * 32768, image->h * 32768,
-                                                  ftofix(angle), itofix(1), FALSE);
+    RotatedSprite(back_buffer, image, fixed(cx), fixed(cy), image->w * 32768, image->h * 32768, ftofix(angle));
 }
 
 void SPRITE::DestroyImage()

@@ -67,6 +67,7 @@ void TROLLRUN::EXPLODERLIST::DrawAndUpdateAll(int scroll)
         head = dead->next;
         delete dead;
     }
+    const double pull = 0.25 * FrameTime();  // the same in every step of this pass
     for (EXPLODER* b = head; b; b = b->next) {
         EXPLODER* successor = b->next;
         if (successor && successor->alpha.GetValueFloor() <= 0) {
@@ -79,7 +80,7 @@ void TROLLRUN::EXPLODERLIST::DrawAndUpdateAll(int scroll)
             if (visible)
                 TransSprite(back_buffer, b->particleImage, b->particleX[i].GetValueFloor() - scroll,
                             b->particleY[i].GetValueFloor(), a);
-            b->gravity += 0.25 * FrameTime();
+            b->gravity += pull;
             b->particleY[i].SetUPS(b->particleY[i].GetUPS() + b->gravity);
         }
     }
