@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"WrapAllZeroLeavesValue", kWrap, 0, 0, 0, 5, 0.0, {100}, 0.5, 5},
         StepCase{"WrapUpperBoundTestedFirst", kWrap, 2, 1, 7, 0, 1.5, {0}, 7.5, 0},
         StepCase{"WrapOnEqualityWithZeroFrame", kWrap, 0, 4, 1, 10, 4.0, {0}, 1.0, 10},
+        StepCase{"WrapOnLowerEqualityWithZeroFrame", kWrap, 0, 4, 3, -10, 0.0, {0}, 3.0, -10},
+        StepCase{"WrapAtTopThenNotAgainBelowMin", kWrap, 2, 4, 0, 10, 3.5, {100}, 0.5, 10},
         StepCase{"StopDoesNotClamp", kStop, 0, 4, 0, 10, 3.5, {100}, 4.5, 0},
         StepCase{"StopAtLowerBound", kStop, 0, 4, 0, -10, 0.5, {100}, -0.5, 0},
         StepCase{"StopDefaultBoundsStopsAtOnce", kStop, 0, 0, 0, 3, 17.0, {10}, 17.03, 0},
