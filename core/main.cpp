@@ -38,6 +38,7 @@ int main(int, char**)
     LoadUnlocks("save.dat");
     const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
     ChangeUnlock(unlocks & 1, unlocks & 2);
+    KeepSavedUnlocks(Replaying());
 
     SessionSummary summary;
     RunMenuLoop(trollRun, summary);

@@ -17,6 +17,10 @@ bool UnlockedMario = false;
 bool UnlockedSpin = false;
 
 namespace {
+bool keepSavedUnlocks = false;
+}
+
+namespace {
 int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 }  // namespace
 
@@ -118,7 +122,19 @@ void WriteUnlocks(const char* filename)
     mode_t mode = 0;
     if (!filename || !MayReplace(filename, exists, mode))
         return;
-    const char data[3] = {UnlockedMario ? '1' : '0', ' ', UnlockedSpin ? '1' : '0'};
+    bool mario = UnlockedMario, spin = UnlockedSpin;
+    if (keepSavedUnlocks && exists) {
+        std::vector<unsigned char> bytes;
+        bool savedMario = false, savedSpin = false;
+        if (ReadDataFileStart(filename, kSaveReadBytes, bytes)) {
+            Cursor in{bytes.data(), bytes.data() + bytes.size()};
+            if (ReadFlag(in, savedMario))
+                ReadFlag(in, savedSpin);
+        }
+        mario = mario || savedMario;
+        spin = spin || savedSpin;
+    }
+    const char data[3] = {mario ? '1' : '0', ' ', spin ? '1' : '0'};
     const std::string temp = std::string(filename) + ".tmp" + std::to_string(getpid());
     int fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {  // left behind by a crashed run with our process id
@@ -144,6 +160,8 @@ void WriteUnlocks(const char* filename)
         close(dfd);
     }
 }
+
+void KeepSavedUnlocks(bool keep) { keepSavedUnlocks = keep; }
 
 void ChangeUnlock(bool mario, bool spin)
 {

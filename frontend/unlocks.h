@@ -9,3 +9,8 @@ void WriteUnlocks(const char* filename);
 void ChangeUnlock(bool mario, bool spin);
 bool GetMarioUnlocked();
 bool GetSpinUnlocked();
+
+// A replayed game runs on the unlock flags of its recording, not on those of the save it finds: with
+// this on, WriteUnlocks keeps every mode the file already holds unlocked, so replaying a recording in
+// a player's folder never takes an unlock away.
+void KeepSavedUnlocks(bool keep);

@@ -138,6 +138,27 @@ TEST_F(SaveDir, WriteRoundTripsEveryStateInThreeBytes)
     }
 }
 
+TEST_F(SaveDir, AReplayNeverTakesAnUnlockAwayFromTheSave)
+{
+    // A replay runs on its recording's flags: a recording made with both modes locked, replayed where
+    // the save holds both unlocked, writes only what it adds.
+    const std::pair<const char*, const char*> cases[] = {{"1 1", "1 1"}, {"0 1", "1 1"}, {"0 0", "1 0"}, {"", "1 0"}};
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before);
+        Put(before);
+        KeepSavedUnlocks(true);
+        ChangeUnlock(true, false);
+        WriteUnlocks(save.c_str());
+        KeepSavedUnlocks(false);
+        EXPECT_EQ(Get(), after);
+    }
+    // Outside a replay the flags in memory are what is written.
+    Put("1 1");
+    ChangeUnlock(true, false);
+    WriteUnlocks(save.c_str());
+    EXPECT_EQ(Get(), "1 0");
+}
+
 TEST_F(SaveDir, FailedWriteLeavesTheOldSaveAndNoTemporaryFile)
 {
     struct Fault {

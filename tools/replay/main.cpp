@@ -157,6 +157,7 @@ int main(int argc, char** argv)
     LoadUnlocks("save.dat");
     const uint8_t flags = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
     ChangeUnlock(flags & 1, flags & 2);
+    KeepSavedUnlocks(Replaying());
 
     SessionSummary summary;
     const auto start = std::chrono::steady_clock::now();
