@@ -210,12 +210,15 @@ Check CheckXmComplete(const uint8_t* data, size_t size)
         }
         pos += headerSize;
         uint64_t sampleData = 0;
-        for (unsigned s = 0; s < samples; ++s) {
+        // With a header size of 0 every sample reads the same header: counted once, not 65535 times
+        // for each of 65535 instruments (billions of steps for a small hostile file).
+        const unsigned walked = sampleHeaderSize == 0 && samples > 0 ? 1 : samples;
+        for (unsigned s = 0; s < walked; ++s) {
             if (pos + 18 > end || pos + sampleHeaderSize > end)
                 return Check::Truncated;
             uint64_t length = Le32(data + pos);
             // 0xAD in the reserved byte marks ModPlug's 4-bit ADPCM packing: half the bytes plus a table.
-            sampleData += data[pos + 17] == 0xAD ? (length + 1) / 2 + 16 : length;
+            sampleData += (data[pos + 17] == 0xAD ? (length + 1) / 2 + 16 : length) * (samples / walked);
             pos += sampleHeaderSize;
         }
         pos += sampleData;
