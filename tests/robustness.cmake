@@ -16,7 +16,41 @@ add_dependencies(hostile_folder_test pk_art pk_font pk_audio)
 pk_e2e(e2e_nofont e2e/nofont_test.sh)
 set_property(TEST e2e_nofont APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_FILE:pk_game_peek>")
 
+# Loader checks fixed after fuzzing found them wanting.
+pk_gtest(xm_check_test SOURCES fuzz/xm_check_test.cpp LIBS pk_sound)
+
+# The fuzz targets: each a LLVMFuzzerTestOneInput, built in the sanitized build only. There they are
+# libFuzzer programs (clang; elsewhere fuzz/replay_main.cpp stands in for libFuzzer's main) that
+# ./test runs once over every seed and kept crasher; tests/fuzz/README.md has the long campaign.
+set(PK_FUZZ_TARGETS save bmp text song sample recording)
+function(pk_fuzz_target name)
+  add_executable(fuzz_${name} fuzz/${name}_fuzz.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(fuzz_${name} PRIVATE fuzz/replay_main.cpp)
+  endif()
+endfunction()
+
 if(PK_SANITIZED_SUITE)
+  pk_fuzz_target(save pk_unlocks pk_core)
+  pk_fuzz_target(bmp pk_core)
+  pk_fuzz_target(text pk_core)
+  pk_fuzz_target(song pk_core pk_sound_testing)
+  pk_fuzz_target(sample pk_core pk_sound_testing)
+  pk_fuzz_target(recording pk_core)
+  # The seeds that are built, not kept: hand-made binary files and a tiny song.
+  add_executable(pk_fuzz_seeds fuzz/make_seeds.cpp)
+  target_link_libraries(pk_fuzz_seeds PRIVATE pk_core GTest::gtest)
+  set(seeds ${CMAKE_CURRENT_BINARY_DIR}/fuzz-seeds)
+  add_custom_command(OUTPUT ${seeds}/song/tiny.xm
+    COMMAND pk_fuzz_seeds ${seeds}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}/song
+    COMMAND pk_songtool ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tiny.score ${seeds}/song/tiny.xm
+    DEPENDS pk_fuzz_seeds pk_songtool ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tiny.score
+    COMMENT "Writing the fuzz seeds")
+  add_custom_target(pk_fuzz_seed_files DEPENDS ${seeds}/song/tiny.xm)
   # At the end of tests/: one target that builds every test program that does not bring a sanitizer
   # of its own (those cannot take a second one), and the list of them for the parent build.
   function(pk_sanitized_suite_collect)
@@ -36,7 +70,7 @@ if(PK_SANITIZED_SUITE)
     endforeach()
     add_custom_target(pk_sanitized_suite)
     add_dependencies(pk_sanitized_suite ${programs})
-    foreach(data pk_art pk_font pk_audio)
+    foreach(data pk_art pk_font pk_audio pk_fuzz_seed_files)
       if(TARGET ${data})
         add_dependencies(pk_sanitized_suite ${data})
       endif()
@@ -102,3 +136,22 @@ string(REPLACE ";" "|" pk_env_joined "${PK_SANITIZER_ENV}")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_tests.cmake.in
                ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake @ONLY)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake)
+
+# Every seed and kept crasher through each fuzz target, once: the hand-made seeds under fuzz/seeds,
+# the built ones, the game's own data files and every recording kept in replays/.
+set(pk_game ${PK_SANITIZED_DIR}/game)
+set(pk_fuzz_inputs_save "")
+set(pk_fuzz_inputs_bmp arrow bar bargreen barred bowsera bowserb bridge cloud disk fire fireball hillbg lava
+    logo mario1 mario2 marioplat mgflag peasant1 peasant2 peasant3 troll1 troll2 troll3 troll4)
+list(TRANSFORM pk_fuzz_inputs_bmp REPLACE "(.+)" "${pk_game}/\\1.bmp")
+set(pk_fuzz_inputs_text ${pk_game}/carbon.ttf)
+set(pk_fuzz_inputs_song ${pk_game}/motivati.xm)
+set(pk_fuzz_inputs_sample ${pk_game}/smush.mp3 ${pk_game}/breath.mp3 ${pk_game}/sizzle.mp3 ${pk_game}/click.mp3)
+set(pk_fuzz_inputs_recording ${CMAKE_CURRENT_SOURCE_DIR}/replays)
+foreach(t ${PK_FUZZ_TARGETS})
+  add_test(NAME asan.fuzz.${t}
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/replay.sh ${PK_SANITIZED_DIR}/tests/fuzz_${t}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/${t} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/crashers/${t}
+                   ${PK_SANITIZED_DIR}/tests/fuzz-seeds/${t} ${pk_fuzz_inputs_${t}})
+  set_tests_properties(asan.fuzz.${t} PROPERTIES LABELS fuzz TIMEOUT 300 ENVIRONMENT "${PK_SANITIZER_ENV}")
+endforeach()
