@@ -1,5 +1,6 @@
 // Stop the Disk's art: a carved millstone with a bold red stripe and gold point marking its
-// starting orientation (straight up), and the gold arrow that points at it from the right.
+// starting orientation, pointing right at the gold arrow beside it: the disk is won by stopping the
+// mark at the arrow.
 #include <cmath>
 
 #include "art.h"
@@ -68,7 +69,12 @@ Image Disk()
                 tone = 1;
             img.Set(x, y, kRamps[TrollSkin][tone]);
         }
-    return img;
+    // Drawn with the mark at the top, then turned a quarter clockwise so that it points at the arrow.
+    Image turned(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            turned.Set(x, y, img.At(y, size - 1 - x));
+    return turned;
 }
 
 // A bold gold arrow pointing left, its tip at the image's left edge.

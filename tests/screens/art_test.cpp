@@ -271,7 +271,7 @@ TEST_F(Art, TheKingStandsOnHisBridgeAndBreathesAtTheFireballsHeight)
     }
 }
 
-TEST_F(Art, TheDiskIsRoundAndMarkedAtTheTop)
+TEST_F(Art, TheDiskIsRoundAndMarkedTowardsTheArrow)
 {
     const Picture p = Load("disk.bmp");
     ASSERT_GT(p.w, 0);
@@ -279,9 +279,10 @@ TEST_F(Art, TheDiskIsRoundAndMarkedAtTheTop)
     for (auto c : {std::pair<int, int>{2, 2}, {p.w - 3, 2}, {2, p.h - 3}, {p.w - 3, p.h - 3}})
         EXPECT_TRUE(p.Clear(c.first, c.second));
     EXPECT_FALSE(p.Clear(p.w / 2, p.h / 2));
-    EXPECT_FALSE(p.Clear(p.w / 2, 6));
-    EXPECT_FALSE(p.Clear(p.w / 2, p.h - 7));
-    // The mark is bold and bright at the top and has no twin at the bottom, the left or the right.
+    EXPECT_FALSE(p.Clear(p.w - 7, p.h / 2));
+    EXPECT_FALSE(p.Clear(6, p.h / 2));
+    // The mark is bold and bright on the right, where the arrow stands, and has no twin at the top,
+    // the bottom or the left.
     auto saturation = [&](int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -293,11 +294,11 @@ TEST_F(Art, TheDiskIsRoundAndMarkedAtTheTop)
         return n;
     };
     const int w = p.w, h = p.h, band = h / 4;
-    const int topMark = saturation(w / 2 - 20, 0, w / 2 + 20, band);
-    EXPECT_GT(topMark, 400);
-    EXPECT_LT(saturation(w / 2 - 20, h - band, w / 2 + 20, h), topMark / 10);
-    EXPECT_LT(saturation(0, h / 2 - 20, band, h / 2 + 20), topMark / 10);
-    EXPECT_LT(saturation(w - band, h / 2 - 20, w, h / 2 + 20), topMark / 10);
+    const int mark = saturation(w - band, h / 2 - 20, w, h / 2 + 20);
+    EXPECT_GT(mark, 400);
+    EXPECT_LT(saturation(w / 2 - 20, 0, w / 2 + 20, band), mark / 10);
+    EXPECT_LT(saturation(w / 2 - 20, h - band, w / 2 + 20, h), mark / 10);
+    EXPECT_LT(saturation(0, h / 2 - 20, band, h / 2 + 20), mark / 10);
 }
 
 TEST_F(Art, TheArrowPointsLeft)

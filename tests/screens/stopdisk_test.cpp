@@ -192,7 +192,7 @@ TEST_F(StopTheDisk, FramesShowTheTurningDiskTheArrowAndTheTime)
 
 TEST_F(StopTheDisk, AngleGrowsClockwise)
 {
-    // Stopped a quarter turn on, the needle that pointed up points to the right.
+    // Stopped a quarter turn on, the needle that pointed right, at the arrow, points down.
     const unsigned ms = unsigned(std::lround(64.5 * 1000.0 / DiskSpeed(1)));
     FrameScript script;
     script.StepMsAt(G, ms).Tap(G, KEY_SPACE).Capture(G + 5).Limit(1000);
@@ -208,9 +208,9 @@ TEST_F(StopTheDisk, AngleGrowsClockwise)
             }
         return n;
     };
-    EXPECT_GT(red(250, 225, 320, 255), 200);
+    EXPECT_GT(red(225, 250, 255, 320), 200);
     EXPECT_EQ(red(140, 140, 340, 225), 0);
-    EXPECT_EQ(red(160, 225, 230, 255), 0);
+    EXPECT_EQ(red(255, 225, 340, 255), 0);
 }
 
 }  // namespace
