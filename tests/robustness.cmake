@@ -16,6 +16,10 @@ add_dependencies(hostile_folder_test pk_art pk_font pk_audio)
 pk_e2e(e2e_nofont e2e/nofont_test.sh)
 set_property(TEST e2e_nofont APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_FILE:pk_game_peek>")
 
+# The frame clock passing 2^32 milliseconds in the middle of a run.
+pk_gtest(clock_wrap_test SOURCES hostile/clock_wrap_test.cpp LIBS pk_trollrun pk_run_robot LABELS screens)
+add_dependencies(clock_wrap_test pk_art pk_font pk_audio)
+
 # Loader checks fixed after fuzzing found them wanting.
 pk_gtest(xm_check_test SOURCES fuzz/xm_check_test.cpp LIBS pk_sound)
 
