@@ -5,11 +5,12 @@
 # corpus grown from the seeds ./test replays. Crashes land in <build>/fuzz-crashers/<target>/; each
 # one is a bug to fix and then a file to keep in tests/fuzz/crashers/<target>/.
 # Usage: tests/fuzz/campaign.sh [build folder] [executions per target] [processes per target]
+# Without a process count each target gets its own: the slow text target the most.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build-fuzz}
 runs=${2:-1000000}
-jobs=${3:-2}
+jobs=${3:-}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g1"
 
 cmake -S "$top" -B "$build" -DPK_TESTS=ON -DPK_SANITIZED_SUITE=ON -DCMAKE_BUILD_TYPE=Release \
@@ -20,6 +21,7 @@ cmake --build "$build" -j "$(nproc)" --target pk_art pk_font pk_audio pk_fuzz_se
   "${targets[@]/#/fuzz_}" >/dev/null
 
 # Per target: the largest input tried, the seeds and data files it starts from.
+declare -A procs=([save]=1 [bmp]=2 [text]=8 [song]=2 [sample]=2 [recording]=1)
 declare -A max_len=([save]=4096 [bmp]=65536 [text]=32768 [song]=65536 [sample]=16384 [recording]=4096)
 g=$build/game
 declare -A data=([save]="" [bmp]="$g/fire.bmp $g/fireball.bmp $g/mario1.bmp $g/mario2.bmp $g/marioplat.bmp $g/bridge.bmp $g/lava.bmp $g/bar.bmp $g/barred.bmp"
@@ -30,6 +32,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 for t in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$t crashes=$build/fuzz-crashers/$t/ logs=$build/fuzz-logs/$t
+  rm -f "$logs"/job*.log
   mkdir -p "$corpus" "$crashes" "$logs"
   seeds=()
   for d in "$top/tests/fuzz/seeds/$t" "$top/tests/fuzz/crashers/$t" "$build/tests/fuzz-seeds/$t"; do
@@ -37,8 +40,9 @@ for t in "${targets[@]}"; do
   done
   # shellcheck disable=SC2086
   [ -n "${data[$t]}" ] && for f in ${data[$t]}; do [ -e "$f" ] && cp -r "$f" "$corpus/" ; done
-  for ((j = 0; j < jobs; j++)); do
-    ( cd "$logs" && exec "$build/tests/fuzz_$t" "$corpus" "${seeds[@]}" -runs=$(( (runs + jobs - 1) / jobs )) \
+  n=${jobs:-${procs[$t]}}
+  for ((j = 0; j < n; j++)); do
+    ( cd "$logs" && exec "$build/tests/fuzz_$t" "$corpus" "${seeds[@]}" -runs=$(( (runs + n - 1) / n )) \
         -max_len="${max_len[$t]}" -timeout=25 -rss_limit_mb=4096 -artifact_prefix="$crashes" \
         -print_final_stats=1 -close_fd_mask=1 >"job$j.log" 2>&1 ) &
   done
