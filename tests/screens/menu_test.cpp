@@ -131,6 +131,18 @@ TEST_F(Menu, LeavingTakesOneMoreSampleSoTheClosingKeyIsHeld)
     EXPECT_FALSE(ButtonADown());
 }
 
+// Escape ends the menu at the loop's test, with no flip after the press: only the sample taken on the
+// way out makes it a held key for the next screen.
+TEST_F(Menu, EscapeThatClosedTheMenuIsHeldForTheNextScreen)
+{
+    FrameScript script;
+    script.Down(2, KEY_ESC).Limit(10).Install();
+    EXPECT_EQ(DisplayMainMenu(0, 0), 3);
+    EXPECT_EQ(script.Flips(), 3);
+    EXPECT_TRUE(ButtonEscapePressed());
+    EXPECT_FALSE(ButtonEscapeDown());
+}
+
 TEST_F(Menu, KeysHeldAtStartUpAct)
 {
     {
