@@ -13,6 +13,9 @@ void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
 // are left out, the rest blended over dst at alpha out of 255. An alpha of 0 or below draws nothing.
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha);
 
+// TransSprite of src at each of count places, in order (a gore burst's forty particles).
+void TransSprites(BITMAP* dst, BITMAP* src, const int* xs, const int* ys, int count, int alpha);
+
 // draw_trans_sprite of a black bitmap covering all of dst, at alpha (0 or below draws nothing).
 void DarkenBitmap(BITMAP* dst, int alpha);
 

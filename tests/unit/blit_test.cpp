@@ -170,6 +170,35 @@ TEST_P(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
     destroy_bitmap(sprite);
 }
 
+// A burst's particles drawn in one call: each place in turn, so overlapping ones blend over the ones
+// before them, and places off every edge.
+TEST_P(Blit, TransSpritesMatchesOneDrawPerPlaceInOrder)
+{
+    int xs[40], ys[40];
+    for (int i = 0; i < 40; ++i) {
+        xs[i] = static_cast<int>(rng() % 110) - 5;  // -5 to 104 across a field 100 wide
+        ys[i] = static_cast<int>(rng() % 70) - 5;
+    }
+    xs[1] = xs[0];  // one place twice
+    ys[1] = ys[0];
+    xs[2] = xs[0] + 1;  // and one overlapping it by half
+    ys[2] = ys[0];
+    for (const auto& size : {std::pair<int, int>{2, 2}, {5, 4}, {13, 3}}) {
+        BITMAP* sprite = Random(size.first, size.second, rng, true);
+        for (int alpha = 0; alpha <= 255; ++alpha) {
+            Reset();
+            TransSprites(ours, sprite, xs, ys, 40, alpha);
+            if (alpha > 0) {
+                set_trans_blender(255, 255, 255, alpha);
+                for (int i = 0; i < 40; ++i)
+                    draw_trans_sprite(theirs, sprite, xs[i], ys[i]);
+            }
+            ASSERT_EQ(Differences(ours, theirs), 0) << size.first << "x" << size.second << " alpha " << alpha;
+        }
+        destroy_bitmap(sprite);
+    }
+}
+
 TEST_P(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
 {
     BITMAP* scene = Random(640, 480, rng, true);  // magenta in the scene is darkened like any colour
