@@ -74,15 +74,17 @@ void TROLLRUN::EXPLODERLIST::DrawAndUpdateAll(int scroll)
             b->next = successor->next;
             delete successor;
         }
-        const int a = b->alpha.GetValueFloor();
-        const bool visible = a > 0 && b->particleImage;
+        // Speeds change here, positions only at the flip: the forty are drawn where they stand now,
+        // in order, in one call after the pull is applied.
+        int xs[40], ys[40];
         for (int i = 0; i < 40; ++i) {
-            if (visible)
-                TransSprite(back_buffer, b->particleImage, b->particleX[i].GetValueFloor() - scroll,
-                            b->particleY[i].GetValueFloor(), a);
+            xs[i] = b->particleX[i].GetValueFloor() - scroll;
+            ys[i] = b->particleY[i].GetValueFloor();
             b->gravity += pull;
             b->particleY[i].SetUPS(b->particleY[i].GetUPS() + b->gravity);
         }
+        if (b->particleImage)
+            TransSprites(back_buffer, b->particleImage, xs, ys, 40, b->alpha.GetValueFloor());
     }
 }
 
