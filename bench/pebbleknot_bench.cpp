@@ -299,9 +299,10 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { run.DrawHealthBar(); },
         [&] { run.DisplayScore(); },
         [&] { FlipScreen(); },
+        [&] { DarkenBitmap(back_buffer, 166); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
-                           "bursts", "combo", "health bar", "score", "flip"};
+                           "bursts", "combo", "health bar", "score", "flip", "game-over darkening"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -433,25 +434,34 @@ void BM_RunLoadSprites(benchmark::State& state)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Every figure also as a multiple of BM_FrameCopy from the same run (the "units" column).
+// The summary after the usual output: each benchmark's median time per iteration over its repetitions
+// and, for frames, that median as a multiple of BM_FrameCopy's median from the same run. With
+// --benchmark_enable_random_interleaving the repetitions of all benchmarks are mixed, so that a
+// machine whose speed drifts drifts under every figure alike.
 
 class UnitsReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        std::vector<Run> withUnits = runs;
-        for (Run& r : withUnits) {
-            if (r.error_occurred)
-                continue;
-            const std::string kind = r.run_type == Run::RT_Aggregate ? r.aggregate_name : "";
-            if (r.run_name.function_name == "BM_FrameCopy") {
-                unit[kind] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-            } else if (r.run_name.function_name.find("Frame") != std::string::npos && unit.count(kind) &&
-                       unit[kind] > 0 && kind != "cv" && kind != "stddev") {
-                r.counters["units"] = r.GetAdjustedRealTime() * Scale(r.time_unit) / unit[kind];
-            }
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                seconds[r.benchmark_name() + (r.report_label.empty() ? "" : " " + r.report_label)].push_back(r.GetAdjustedRealTime() * Scale(r.time_unit));
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto unit = seconds.find("BM_FrameCopy");  // reported without a label
+        const double copy = unit == seconds.end() ? 0 : Median(unit->second);
+        std::printf("\n%-40s %12s %8s %6s\n", "figure", "median", "units", "runs");
+        for (const auto& [name, times] : seconds) {
+            const double m = Median(times);
+            if (copy > 0 && name.find("Frame") != std::string::npos)
+                std::printf("%-40s %9.1f us %8.2f %6zu\n", name.c_str(), m * 1e6, m / copy, times.size());
+            else
+                std::printf("%-40s %9.3f ms %8s %6zu\n", name.c_str(), m * 1e3, "", times.size());
         }
-        ConsoleReporter::ReportRuns(withUnits);
+        std::fflush(stdout);
     }
 
 private:
@@ -464,14 +474,20 @@ private:
         default: return 1.0;
         }
     }
-    std::map<std::string, double> unit;
+    static double Median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::map<std::string, std::vector<double>> seconds;
 };
 
 }  // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
