@@ -1,5 +1,6 @@
 #include "core/graphics.h"
 
+#include "core/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/timer.h"
@@ -49,7 +50,7 @@ void ReleaseGraphics()
 
 void ClearScreen(unsigned char r, unsigned char g, unsigned char b)
 {
-    clear_to_color(back_buffer, makecol(r, g, b));
+    ClearBitmap(back_buffer, makecol(r, g, b));
 }
 
 void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
