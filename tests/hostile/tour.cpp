@@ -1,3 +1,4 @@
+// The tour's player and main's loop as the tour plays it; see tour.h.
 #include "tests/hostile/tour.h"
 
 #include <unistd.h>
@@ -9,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/graphics.h"
 #include "core/input.h"
