@@ -1,10 +1,12 @@
 // Start-up time of the real game as a player sees it: from the exec of ./pebbleknot to the first menu
 // frame on the X display, measured from outside the process. The menu is recognised by the selected
-// row's colour (200, 200, 255) where "NEW GAME" stands; the game is then killed and started again.
+// row's colour (200, 200, 255) where "NEW GAME" stands; the game is then killed and started again. The
+// game's CPU time up to its kill is printed beside, to tell its own work from waiting on the machine.
 //   pk_startup_probe GAMEDIR [STARTS]   (DISPLAY set; prints each start and the median in ms)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,7 +67,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
         return 2;
     }
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     for (int i = 0; i < starts; ++i) {
         // The previous game's window is gone before the clock starts.
         for (const double until = Now() + 5000; MenuShown(display);)
@@ -94,19 +96,28 @@ int main(int argc, char** argv)
         }
         const double elapsed = Now() - start;
         kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
         if (!shown) {
             std::fprintf(stderr, "%s: no menu within 20 s\n", argv[0]);
             return 1;
         }
         ms.push_back(elapsed);
-        std::printf("start %d: %.1f ms\n", i + 1, elapsed);
+        cpuMs.push_back(cpu);
+        std::printf("start %d: %.1f ms (%.1f ms of the game's own CPU time, its threads together)\n", i + 1,
+                    elapsed, cpu);
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
     std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-    std::printf("start-up to the first menu frame: median %.1f ms of %zu starts (%.1f to %.1f)\n", median, n,
-                ms.front(), ms.back());
+    std::printf("start-up to the first menu frame: median %.1f ms of %zu starts (%.1f to %.1f); CPU time median "
+                "%.1f ms\n",
+                median(ms), ms.size(), ms.front(), ms.back(), median(cpuMs));
     XCloseDisplay(display);
     return 0;
 }
