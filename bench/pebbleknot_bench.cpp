@@ -30,6 +30,7 @@
 
 #include "core/blit.h"
 #include "core/graphics.h"
+#include "core/headless.h"
 #include "core/input.h"
 #include "core/sound.h"
 #include "core/timer.h"
@@ -51,14 +52,6 @@ void ProfileFrames(bool on)
     (void)on;
 }
 
-GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
-
-void DetachHeadless()
-{
-    gfx_driver = nullptr;
-    screen = nullptr;
-}
-
 // Allegro without drivers, both bitmaps in memory, the text layer, sound on the dummy driver, and the
 // game folder as working directory, as the replay tool runs the game.
 void StartHeadless()
@@ -73,18 +66,9 @@ void StartHeadless()
         std::fprintf(stderr, "pebbleknot_bench: cannot start in %s\n", PK_GAME_DIR);
         std::exit(1);
     }
-    atexit(DetachHeadless);
     if (InitSound() != 0)
         std::exit(1);
-    set_color_depth(32);
-    headlessDriver.w = 640;
-    headlessDriver.h = 480;
-    headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
-    gfx_driver = &headlessDriver;
-    screen = create_bitmap(640, 480);
-    back_buffer = create_bitmap(640, 480);
-    set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 | COLORCONV_24_TO_32);
-    alfont_init();
+    AttachHeadlessScreen();
 }
 
 // With PK_BENCH_FRAMES=<folder>, the last timed frame of each benchmark is saved there as a BMP, to see

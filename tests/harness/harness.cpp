@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "core/graphics.h"
+#include "core/headless.h"
 #include "core/input.h"
 #include "core/timer.h"
 #include "core/vector.h"
@@ -19,16 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
 bool started = false;
 FrameScript* activeScript = nullptr;
-
-// Runs before Allegro's own exit handler, which would otherwise try to shut the fake driver down.
-void DetachHeadless()
-{
-    gfx_driver = nullptr;
-    screen = nullptr;
-}
 
 // Checks after every test (its fixture already destroyed) that nothing is left on AllVectors: a screen
 // that did not take its values off, or an object that outlived the test, fails that test, and its values
@@ -78,17 +71,7 @@ void HeadlessStart()
     if (!started) {
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             throw std::runtime_error("install_allegro(SYSTEM_NONE) failed");
-        atexit(DetachHeadless);
-        set_color_depth(32);
-        headlessDriver.w = 640;
-        headlessDriver.h = 480;
-        headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
-        gfx_driver = &headlessDriver;
-        screen = create_bitmap(640, 480);
-        back_buffer = create_bitmap(640, 480);
-        set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 |
-                             COLORCONV_24_TO_32);
-        alfont_init();
+        AttachHeadlessScreen();
         started = true;
     }
     clear_to_color(screen, 0);

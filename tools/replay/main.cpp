@@ -16,6 +16,7 @@
 
 #include "assets/art/image.h"
 #include "core/graphics.h"
+#include "core/headless.h"
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/session.h"
@@ -26,21 +27,11 @@
 #include "trollrun/trollrun.h"
 
 namespace {
-GFX_DRIVER headlessDriver;  // only w and h are read (SCREEN_W, SCREEN_H)
-
 std::string framesDir, finalFrame;
 std::set<unsigned long long> framesAt;
 bool timedemo = false;
 std::vector<double> frameSeconds;
 std::chrono::steady_clock::time_point lastFlip;
-
-// Runs before Allegro's own exit handler (also when a replay ends early and exits), which would
-// otherwise try to shut the stand-in driver down.
-void DetachHeadless()
-{
-    gfx_driver = nullptr;
-    screen = nullptr;
-}
 
 int Usage()
 {
@@ -131,21 +122,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pebbleknot-replay: cannot start Allegro\n");
         return 1;
     }
-    atexit(DetachHeadless);
     if (InitSound() != 0)
         return 1;
     LoadSong("motivati.xm");
     PlaySong();
 
-    set_color_depth(32);
-    headlessDriver.w = 640;
-    headlessDriver.h = 480;
-    headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
-    gfx_driver = &headlessDriver;
-    screen = create_bitmap(640, 480);
-    back_buffer = create_bitmap(640, 480);
-    set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 | COLORCONV_24_TO_32);
-    alfont_init();
+    AttachHeadlessScreen();
     frameHook = OnFlip;
 
     // The clock and the keys come from the recording: neither driver is installed, but the first button
@@ -185,7 +167,7 @@ int main(int argc, char** argv)
     destroy_bitmap(back_buffer);
     back_buffer = nullptr;
     BITMAP* memoryScreen = screen;
-    DetachHeadless();
+    DetachHeadlessScreen();
     destroy_bitmap(memoryScreen);
     return status;
 }

@@ -1,0 +1,33 @@
+#include "core/headless.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "core/graphics.h"
+#include "platform/text/ttftext.h"
+
+namespace {
+GFX_DRIVER headlessDriver;  // only w and h are read
+void DetachAtExit() { DetachHeadlessScreen(); }
+}  // namespace
+
+void AttachHeadlessScreen()
+{
+    set_color_depth(32);
+    headlessDriver.w = 640;
+    headlessDriver.h = 480;
+    headlessDriver.name = headlessDriver.desc = headlessDriver.ascii_name = "headless";
+    gfx_driver = &headlessDriver;
+    screen = create_bitmap(640, 480);
+    back_buffer = create_bitmap(640, 480);
+    set_color_conversion(COLORCONV_8_TO_32 | COLORCONV_15_TO_32 | COLORCONV_16_TO_32 | COLORCONV_24_TO_32);
+    alfont_init();
+    std::atexit(DetachAtExit);
+}
+
+void DetachHeadlessScreen()
+{
+    gfx_driver = nullptr;
+    screen = nullptr;
+}
