@@ -33,12 +33,30 @@ peasant_edge() {
 }
 
 # The menu's NEW GAME, then the intro (white text on black) closed by a new press.
-send_key space
 intro_shown() { screenshot "$WORK/intro.png" && [ "$(pixel "$WORK/intro.png" 5 5)" = "0,0,0" ]; }
-until_true 10 intro_shown || fail "no intro after NEW GAME"
-xdotool keydown space; sleep 0.05; xdotool keyup space
-start=$(now_ms)
-sleep 3.6  # the run-in: the troll runs onto the screen
+start_run() {
+  send_key space
+  until_true 10 intro_shown || fail "no intro after NEW GAME"
+  xdotool keydown space; sleep 0.05; xdotool keyup space
+  start=$(now_ms)
+  sleep 3.6  # the run-in: the troll runs onto the screen
+}
+# The menu: black at the corner, the logo in its band.
+menu_shown() {
+  screenshot "$WORK/menu.png" && [ "$(pixel "$WORK/menu.png" 5 5)" = "0,0,0" ] &&
+    [ "$(count "$WORK/menu.png" 640x100+0+120 'r+g+b > 0.3')" -ge 1000 ]
+}
+# Escape through the run's end, the game over and the results, until the menu is back.
+back_to_menu() {
+  local i
+  for i in $(seq 1 30); do
+    menu_shown && return 0
+    send_key Escape
+    sleep 0.5
+  done
+  fail "the menu did not come back"
+}
+start_run
 
 # Until the first checkpoint (11.7 s into the run) the view scrolls at 200 and peasants walk at 100
 # pixels per second: on the screen they come 300 pixels a second closer. Presses go on until one smash
@@ -47,6 +65,15 @@ combo_counter='r-g > 0.15 && r-b > 0.1'
 pre="$WORK/pre.png"
 hit="" combo=""
 screenshot "$WORK/before.png"
+# A slow machine can take its screenshots too late for two smashes in a row before the checkpoint:
+# then the run is left and played again, up to three runs.
+for attempt in 1 2 3; do
+if [ "$attempt" -gt 1 ]; then
+  [ -n "$hit" ] && [ -n "$combo" ] && break
+  echo "run $attempt: no combo caught yet"
+  back_to_menu
+  start_run
+fi
 while [ $(( $(now_ms) - start )) -lt 11000 ] && [ -z "$hit" -o -z "$combo" ]; do
   a=$(now_ms); screenshot "$pre"; b=$(now_ms)
   x=$(peasant_edge "$pre")
@@ -77,6 +104,7 @@ while [ $(( $(now_ms) - start )) -lt 11000 ] && [ -z "$hit" -o -z "$combo" ]; do
     cp "$WORK/smash.png" "$WORK/shot-combo.png"
     combo=1
   fi
+done
 done
 [ -n "$hit" ] || fail "no smash before the first checkpoint"
 [ -n "$combo" ] || fail "no smash showed the combo counter before the first checkpoint"
