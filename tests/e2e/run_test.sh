@@ -43,6 +43,17 @@ sleep 3.3
 until_true 4 troll_in_place || fail "the troll never stood at its place on the hill"
 cp "$WORK/run.png" "$PK_TEST_TMP/run-screenshot.png"
 
+# Escape ends the run on its release; the game-over fade and the results follow. It is sent at once,
+# before the screenshot is read: a few seconds later peasants getting past end the run by themselves,
+# and an Escape that reached the results then would close them.
+results_shown() {  # the white "RESULTS" heading at the top of a black screen
+  import -window root "$WORK/results.png" &&
+    [ "$(pixel "$WORK/results.png" 2 2)" = "0,0,0" ] &&
+    [ "$(count_colour "$WORK/results.png" 640x36+0+10 255,255,255)" -ge 50 ]
+}
+send_key Escape
+until_true 15 results_shown || fail "Escape did not lead to the results"
+
 # The sky: row 0 in the top colour and row 240 one step short of half-way, in some column no cloud covers.
 sky=0
 for x in 5 45 85 125 165 205 245 285 325 365 405 445 485 525 565 605 635; do
@@ -59,15 +70,9 @@ at_least 3000 "$WORK/run.png" 640x140+0+340 "the hill's ground" 0,160,0
 at_least 600 "$WORK/run.png" 640x260+0+0 "clouds" 221,230,242 240,245,251
 at_least 300 "$WORK/run.png" 150x200+200+230 "the troll" 119,115,154
 
-# Escape ends the run on its release; the game-over fade and the results follow, a press leaves them.
-results_shown() {  # the white "RESULTS" heading at the top of a black screen
-  import -window root "$WORK/results.png" &&
-    [ "$(pixel "$WORK/results.png" 2 2)" = "0,0,0" ] &&
-    [ "$(count_colour "$WORK/results.png" 640x36+0+10 255,255,255)" -ge 50 ]
-}
-send_key Escape
-until_true 15 results_shown || fail "Escape did not lead to the results"
+# A press leaves the results for the menu.
 send_key space
+
 until_true 10 bash -c "import -window root '$WORK/back.png' && convert '$WORK/menu.png' -crop 640x200+0+250 +repage '$WORK/m.png' && convert '$WORK/back.png' -crop 640x200+0+250 +repage '$WORK/b.png' && [ \"\$(compare -metric AE '$WORK/m.png' '$WORK/b.png' null: 2>&1)\" = 0 ]" ||
   fail "the menu did not come back after the run"
 note "back on the menu"
