@@ -460,3 +460,21 @@ void ClearBitmap(BITMAP* dst, int colour)
             std::fill_n(d, x1 - x0, static_cast<uint32_t>(colour));
     }
 }
+
+void BlitUniformRows(BITMAP* src, BITMAP* dst)
+{
+    if (!src || !dst)
+        return;
+    if (!Fast(src) || !Fast(dst)) {
+        blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    x1 = std::min(x1, src->w);
+    y1 = std::min(y1, src->h);
+    if (x0 >= x1)
+        return;
+    for (int row = y0; row < y1; ++row)
+        std::fill_n(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+}

@@ -27,6 +27,11 @@ void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed c
 // clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
 void ClearBitmap(BITMAP* dst, int colour);
 
+// blit(src, dst, 0, 0, 0, 0, src->w, src->h) for a src whose every row is one colour (the run's sky):
+// each row is filled with the colour of src's first pixel in it, so src's rows are never read. A
+// screen-sized copy that reads nothing costs half the memory traffic of one that does.
+void BlitUniformRows(BITMAP* src, BITMAP* dst);
+
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
 // Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine
 // cannot run the routines asked for.

@@ -70,10 +70,11 @@ void TROLLRUN::DrawSineHillsInMemory()
     }
 }
 
+// DrawSkyInMemory paints each row in one colour, so the copy fills rows instead of reading the sky.
 void TROLLRUN::DrawSky()
 {
     if (skyBitmap)
-        blit(skyBitmap, back_buffer, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        BlitUniformRows(skyBitmap, back_buffer);
 }
 
 // Rows above the crests hold only the mask colour, which a masked copy leaves out anyway: the copies

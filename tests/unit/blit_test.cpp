@@ -291,6 +291,31 @@ TEST_P(Blit, ClearMatchesClearToColor)
         }
 }
 
+// Sources of one colour a row (the mask colour and 0 among them), narrower, as wide as and wider than
+// the target, shorter and taller, copied whole and inside a clip.
+TEST_P(Blit, UniformRowsMatchAWholeBlit)
+{
+    const int sizes[][2] = {{100, 60}, {37, 21}, {140, 90}, {100, 3}};
+    for (const auto& size : sizes)
+        for (bool clipped : {false, true}) {
+            BITMAP* rows = create_bitmap(size[0], size[1]);
+            ASSERT_NE(rows, nullptr);
+            for (int y = 0; y < rows->h; ++y)
+                hline(rows, 0, y, rows->w - 1,
+                      y % 7 == 3 ? makecol(255, 0, 255) : y % 11 == 5 ? 0 : static_cast<int>(rng()));
+            if (clipped)
+                Clip(5, 2, 38, 57);
+            else
+                Clip(0, 0, 99, 59);
+            Reset();
+            BlitUniformRows(rows, ours);
+            blit(rows, theirs, 0, 0, 0, 0, rows->w, rows->h);
+            EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << (clipped ? " clipped" : "");
+            EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn";
+            destroy_bitmap(rows);
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, BlitPath::Avx2),
                          [](const ::testing::TestParamInfo<BlitPath>& i) {
                              return std::string(i.param == BlitPath::Avx2 ? "Avx2" : "Baseline");
