@@ -39,6 +39,7 @@
 #include "minigames/killmario.h"
 #include "minigames/stopdisk.h"
 #include "platform/text/ttftext.h"
+#include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -174,21 +175,7 @@ std::function<void(int)> TapKey(int keyCode)
 // The run as it stands after its intro (the per-run loading and resetting of DoTrollRun).
 struct LoadedRun {
     TROLLRUN run;
-    LoadedRun()
-    {
-        run.LoadSprites();
-        run.marioUnlockScore = 15000;
-        run.spinUnlockScore = 21000;
-        run.inPlay = true;
-        run.InitMisc();
-        run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
-        run.DrawSineHillsInMemory();
-        run.banner.LoadFont();
-        run.troll.LoadArt();
-        run.nextMiniGameX = 1920;
-        run.InitPeasants();
-        run.score = 0;
-    }
+    LoadedRun() { SetUpRunWorld(run); }
     ~LoadedRun()
     {
         run.exploders.ClearAll();

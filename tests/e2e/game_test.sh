@@ -5,20 +5,15 @@
 # The game is recorded as it is played, and the recording replayed headless must tell the same story
 # (the same summary) and end on the same frame, pixel for pixel.
 source "$PK_E2E_LIB"
-: "${PK_GAME_PEEK:?PK_GAME_PEEK must point at the pixel counter}"
+source "$(dirname "${BASH_SOURCE[0]}")/player.sh"
 : "${PK_REPLAY_TOOL:?PK_REPLAY_TOOL must point at pebbleknot-replay}"
 
-peek() { "$PK_GAME_PEEK" "$@"; }
-# shows <n> X Y W H R G B: more than n pixels of the colour in the region now (for until_true).
-shows() { local n=$1; shift; [ "$(peek "$@")" -gt "$n" ]; }
-now_ms() { date +%s%3N; }
 keep() { cp "$WORK/$1" "$PK_TEST_TMP/game-$1"; }
 # mean_brightness <png> <WxH+X+Y>: the region's mean over all channels, 0 to 1000.
 mean_brightness() { convert "$1" -crop "$2" +repage -format "%[fx:int(1000*mean)]" info:; }
 
-# Colours the game draws exactly (no blending): the peasants' shirts, the banner's red, the count's
-# and the texts' white.
-SHIRT="196 58 58"
+# Colours the game draws exactly (no blending): the banner's red, the count's and the texts' white,
+# the verdict's dark blue.
 RED="255 0 0"
 WHITE="255 255 255"
 NOGOOD="0 0 100"
@@ -43,25 +38,10 @@ sleep 0.3
 [ "$(peek 0 10 640 36 $WHITE)" -gt 200 ] || fail "Escape ended the intro"
 
 send_key space  # leaves the intro: the run starts
-start=$(now_ms)
 sleep 3.2       # the run-in: the troll runs onto the screen
 screenshot "$WORK/run-start.png"
 
-# The player: a living peasant's shirt between 19 and 38 pixels right of its left edge, that edge
-# about to be 241 to 349 pixels right of the screen's left edge when the press lands.
-presses=0
-while :; do
-  [ $(( $(now_ms) - start )) -lt 30000 ] || fail "no checkpoint within 30 s of play"
-  read -r shirts banner < <(peek 289 150 95 330 $SHIRT 280 222 360 36 $RED | tr '\n' ' ')
-  [ "$banner" -gt 150 ] && break
-  if [ "$shirts" -ge 80 ]; then
-    xdotool keydown space; sleep 0.03; xdotool keyup space
-    presses=$((presses + 1))
-    sleep 0.12
-  fi
-  sleep 0.01
-done
-note "checkpoint after $(( ($(now_ms) - start) / 1000 )) s and $presses presses"
+strike_to_checkpoint 30
 screenshot "$WORK/run-late.png"
 same_region "$WORK/run-start.png" "$WORK/run-late.png" 200x30+0+0 && fail "the score never rose: no smash"
 note "the score rose"

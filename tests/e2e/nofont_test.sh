@@ -3,11 +3,8 @@
 # checkpoint (interlude, minigame, verdict), Escape, game over and results, then MARIO ATTACK and SPIN
 # ATTACK each to its total, and QUIT with exit code 0. Screenshots are kept in $PK_TEST_TMP.
 source "$PK_E2E_LIB"
-: "${PK_GAME_PEEK:?PK_GAME_PEEK must point at the pixel counter}"
+source "$(dirname "${BASH_SOURCE[0]}")/player.sh"
 
-peek() { "$PK_GAME_PEEK" "$@"; }
-# shows <n> X Y W H R G B: more than n pixels of the colour in the region now.
-shows() { local n=$1; shift; [ "$(peek "$@")" -gt "$n" ]; }
 # hold <key> <seconds> <condition...>: the key down until the condition holds, then up.
 hold() {
   local k=$1 secs=$2 ok=0; shift 2
@@ -17,14 +14,12 @@ hold() {
   return $ok
 }
 keep() { screenshot "$WORK/$1.png"; cp "$WORK/$1.png" "$PK_TEST_TMP/nofont-$1.png"; }
-now_ms() { date +%s%3N; }
 
 # The built-in font is drawn without blending, so its pixels are exactly the text's colour.
 WHITE="255 255 255"
 RED="255 0 0"
 NOGOOD="0 0 100"
 SELECTED="200 200 255"
-SHIRT="196 58 58"
 
 # only_band <png> <top> <height>: the screen is black outside the rows [top, top + height).
 only_band() {
@@ -67,20 +62,7 @@ note "intro shown"
 # The run, played from the screen: a peasant's shirt just right of the troll is struck, until the
 # red "MINIGAME!" banner slides in.
 send_key space
-start=$(now_ms)
-presses=0
-while :; do
-  [ $(( $(now_ms) - start )) -lt 40000 ] || fail "no checkpoint within 40 s of play"
-  read -r shirts banner < <(peek 289 150 95 330 $SHIRT 280 222 360 36 $RED | tr '\n' ' ')
-  [ "$banner" -gt 150 ] && break
-  if [ "$shirts" -ge 80 ]; then
-    xdotool keydown space; sleep 0.03; xdotool keyup space
-    presses=$((presses + 1))
-    sleep 0.12
-  fi
-  sleep 0.01
-done
-note "checkpoint after $(( ($(now_ms) - start) / 1000 )) s and $presses presses"
+strike_to_checkpoint 40
 until_true 3 shows 200 280 222 150 36 $RED || fail "\"MINIGAME!\" is not shown"
 keep interlude
 

@@ -11,6 +11,7 @@
 #include "core/input.h"
 #include "core/textstrip.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"
 
 struct BitmapFree {
@@ -46,25 +47,6 @@ inline int BandDiffers(BITMAP* frame, int left, int top, BITMAP* line, const Rgb
                 ++n;
         }
     return n;
-}
-
-
-// The run's per-run loading and resetting, as a run does it after its intro, so a screen test can
-// draw the run's scene without playing a run.
-inline void SetUpRunWorld(TROLLRUN& run)
-{
-    run.LoadSprites();
-    run.marioUnlockScore = 15000;
-    run.spinUnlockScore = 21000;
-    run.inPlay = true;
-    run.InitMisc();
-    run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
-    run.DrawSineHillsInMemory();
-    run.banner.LoadFont();
-    run.troll.LoadArt();
-    run.nextMiniGameX = 1920;
-    run.InitPeasants();
-    run.score = 0;
 }
 
 // Saves a frame as <build>/tests/frames/<name>.bmp, outside the game folder a test runs in, to look at.
