@@ -229,6 +229,23 @@ void BM_FrameCopy(benchmark::State& state)
     }
 }
 
+// The same copy from and to memory the cache does not hold: eight pairs of frames (20 MB) taken in
+// turn. A frame's drawing touches several megabytes, so on a machine with a small or shared last-level
+// cache its copies cost this much rather than BM_FrameCopy.
+void BM_FrameCopyCold(benchmark::State& state)
+{
+    const size_t size = 640 * 480 * 4;
+    std::vector<std::vector<unsigned char>> from(8, std::vector<unsigned char>(size, 0x5a));
+    std::vector<std::vector<unsigned char>> to(8, std::vector<unsigned char>(size, 0));
+    size_t k = 0;
+    for (auto _ : state) {
+        std::memcpy(to[k].data(), from[k].data(), size);
+        benchmark::DoNotOptimize(to[k].data());
+        benchmark::ClobberMemory();
+        k = (k + 1) % from.size();
+    }
+}
+
 void BM_RunFrameHeaviest(benchmark::State& state)
 {
     StartHeadless();
@@ -457,6 +474,7 @@ private:
 }  // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopyCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameStep)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
