@@ -46,6 +46,19 @@ void ClipRect(BITMAP* b, int& x0, int& y0, int& x1, int& y1)
 
 uint32_t* Row(BITMAP* b, int y) { return reinterpret_cast<uint32_t*>(b->line[y]); }
 
+// n pixels of one colour, four at a time (so an instrumented build checks a store per four pixels).
+void FillRow(uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+#endif
+    for (; i < n; ++i)
+        d[i] = colour;
+}
+
 // The library's own arithmetic, for the pixels left over after the four-pixel steps.
 inline uint32_t BlendPixel(uint64_t x, uint64_t y, uint64_t n)
 {
@@ -457,7 +470,7 @@ void ClearBitmap(BITMAP* dst, int colour)
         if (colour == 0)
             std::memset(d, 0, size_t(x1 - x0) * 4);
         else
-            std::fill_n(d, x1 - x0, static_cast<uint32_t>(colour));
+            FillRow(d, x1 - x0, static_cast<uint32_t>(colour));
     }
 }
 
@@ -476,5 +489,5 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst)
     if (x0 >= x1)
         return;
     for (int row = y0; row < y1; ++row)
-        std::fill_n(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+        FillRow(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
 }
