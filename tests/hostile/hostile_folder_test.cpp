@@ -145,6 +145,7 @@ TourPlan Plan(const std::string& name, int spinScore = 0)
     plan.pristineGameDir = PK_GAME_DIR;
     plan.spinScore = spinScore;
     plan.name = name;
+    plan.msPerFlip = 100;  // a slow machine's frames: the same screens in half the flips of the default
     return plan;
 }
 
