@@ -123,14 +123,17 @@ ExternalProject_Add(pk_sanitized
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD OFF)
 
-# What every sanitized program runs with: full stacks for the leak report and its suppressions, a
-# stack trace for undefined behaviour. The suppressions name what is kept for a whole test program on
-# purpose: the harness's screen (detached at exit), test-side image caches, and SDL's and D-Bus's own
-# allocations that live as long as the process.
+# What every sanitized program runs with: the leak check at exit, a stack trace for undefined
+# behaviour. Allocations record their stacks by frame pointers (fast_unwind_on_malloc=1): the slow
+# unwinder took a third of the sanitized suites' time. Those stacks end at the first library built
+# without frame pointers, so a suppression names a library that allocates for itself (SDL's and
+# D-Bus's own allocations that live as long as the process), and what a test program keeps on purpose
+# (the harness's screen, test-side image caches) stays reachable instead. For a leak's whole stack, run
+# the case again with ASAN_OPTIONS=fast_unwind_on_malloc=0; the other names are for that run.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt
      "leak:HeadlessStart\nleak:mgtest::Art\nleak:libSDL2\nleak:libdbus\n")
 set(PK_SANITIZER_ENV
-    "ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
+    "ASAN_OPTIONS=fast_unwind_on_malloc=1:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
