@@ -161,6 +161,9 @@ function(pk_sanitized_tests_write)
 endfunction()
 cmake_language(DEFER CALL pk_sanitized_tests_write)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake)
+add_test(NAME sanitized_suite_runs_every_case
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_coverage.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(sanitized_suite_runs_every_case PROPERTIES LABELS unit)
 
 # Every seed and kept crasher through each fuzz target, once: the hand-made seeds under fuzz/seeds,
 # the built ones, the game's own data files and every recording kept in replays/.
