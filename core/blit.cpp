@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -490,4 +491,50 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst)
         return;
     for (int row = y0; row < y1; ++row)
         FillRow(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+}
+
+void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy)
+{
+    if (!src || !dst || scale < 1)
+        return;
+    if (scale == 1) {
+        blit(src, dst, 0, 0, dx, dy, src->w, src->h);
+        return;
+    }
+    if (!is_memory_bitmap(src) || bitmap_color_depth(src) != 32 || bitmap_color_depth(dst) != 32 ||
+        !is_linear_bitmap(dst)) {
+        stretch_blit(src, dst, 0, 0, src->w, src->h, dx, dy, src->w * scale, src->h * scale);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    x0 = std::max(x0, dx);
+    y0 = std::max(y0, dy);
+    x1 = std::min<long>(x1, dx + long(src->w) * scale);
+    y1 = std::min<long>(y1, dy + long(src->h) * scale);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // One widened row, made once per source row and copied to its scale rows of dst.
+    static std::vector<uint32_t> wide;
+    wide.resize(size_t(x1 - x0));
+    int madeFor = -1;
+    acquire_bitmap(dst);
+    for (int y = y0; y < y1; ++y) {
+        const int sy = (y - dy) / scale;
+        if (sy != madeFor) {
+            const uint32_t* s = Row(src, sy) + (x0 - dx) / scale;
+            uint32_t* w = wide.data();
+            int run = scale - (x0 - dx) % scale;  // the first block may be cut by the left edge
+            for (int left = x1 - x0; left > 0; left -= run, run = scale) {
+                const int n = std::min(run, left);
+                std::fill(w, w + n, *s++);
+                w += n;
+            }
+            madeFor = sy;
+        }
+        uint32_t* d = reinterpret_cast<uint32_t*>(bmp_write_line(dst, y)) + x0;
+        std::memcpy(d, wide.data(), wide.size() * 4);
+    }
+    bmp_unwrite_line(dst);
+    release_bitmap(dst);
 }
