@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "core/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/options.h"
 #include "core/timer.h"
 #include "core/vector.h"
+#include "platform/draw/blit.h"
 #include "platform/text/ttftext.h"
 
 BITMAP* back_buffer = nullptr;
