@@ -7,7 +7,7 @@
 # with a checkout's staged game, and tells in a message box when the folder cannot be made.
 source "$PK_E2E_LIB"
 
-: "${PK_BUILD_DIR:?PK_BUILD_DIR must point at the build folder}" "${PK_SOURCE_DIR:?}" "${PK_REPLAYS:?}"
+: "${PK_BUILD_DIR:?PK_BUILD_DIR must point at the build folder}" "${PK_SOURCE_DIR:?}" "${PK_REPLAYS:?}" "${PK_WINDOW_ICON_DUMP:?}"
 PKG="$WORK/pkg"
 PK_PACKAGE_DIR="$PKG" "$PK_SOURCE_DIR/scripts/package.sh" >"$WORK/package.log" 2>&1 ||
   fail "scripts/package.sh failed: $(tail -30 "$WORK/package.log")"
@@ -114,7 +114,14 @@ id=$(game_window)
 class=$(grep '^StartupWMClass=' "$ROOT/usr/share/applications/org.pebbleknot.Pebbleknot.desktop" | cut -d= -f2)
 [ "$(xprop -id "$id" WM_CLASS)" = "WM_CLASS(STRING) = \"$class\", \"$class\"" ] ||
   fail "the window's class is not the desktop entry's \"$class\": $(xprop -id "$id" WM_CLASS)"
-xprop -id "$id" WM_HINTS | grep -q 'bitmap id # to use for icon' || fail "the window has no icon"
+# The window's icon is the 48-pixel desktop icon, pixel for pixel where it is opaque.
+"$PK_WINDOW_ICON_DUMP" "$id" >"$WORK/window-icon.ppm" || fail "cannot read the window's icon"
+icon48="$ROOT/usr/share/icons/hicolor/48x48/apps/pebbleknot.png"
+convert "$icon48" -alpha extract -threshold 50% "$WORK/icon-mask.png" &&
+  convert "$icon48" -alpha off "$WORK/icon-mask.png" -compose CopyOpacity -composite -background black \
+    -alpha remove -alpha off "$WORK/icon-want.png" || fail "cannot read $icon48"
+[ "$(compare -metric AE "$WORK/icon-want.png" "$WORK/window-icon.ppm" null: 2>&1)" = 0 ] ||
+  fail "the window's icon is not the game's 48-pixel icon"
 screenshot "$WORK/first.png"
 send_key Escape
 wait_exit
@@ -125,7 +132,7 @@ wait_exit
   fail "the player's folder has no link to the shared font"
 [ "$(ls "$MINE" | wc -l)" -eq 31 ] || fail "the player's folder holds $(ls "$MINE" | wc -l) entries, not the 31 data files"
 [ -e "$ROOT/usr/share/games/pebbleknot/save.dat" ] && fail "a save file appeared in the shared data folder"
-note "first start ok: window class $class, relative recording kept where the launcher ran"
+note "first start ok: window class $class and the game's icon, relative recording kept where the launcher ran"
 
 # An unlocking run, played by the installed game from the robots' recorded complete game, named
 # relative to where the player ran it: it writes the save into the player's folder and nowhere else.
