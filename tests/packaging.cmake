@@ -13,3 +13,7 @@ find_package(X11 REQUIRED)
 add_executable(pk_window_icon_dump e2e/window_icon_dump.cpp)
 target_link_libraries(pk_window_icon_dump PRIVATE X11::X11)
 set_property(TEST e2e_package APPEND PROPERTY ENVIRONMENT "PK_WINDOW_ICON_DUMP=$<TARGET_FILE:pk_window_icon_dump>")
+
+# debian/rules honours nocheck.
+add_test(NAME packaging_rules COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/rules_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(packaging_rules PROPERTIES LABELS unit)
