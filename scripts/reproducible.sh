@@ -16,5 +16,5 @@ echo "NOT reproducible: $a and $b differ" >&2
 for deb in "$a" "$b"; do
   mkdir -p "$deb.x" && dpkg-deb -R "$deb" "$deb.x"
 done
-diff -r "$a.x" "$b.x" >&2 || :
+diff -r --no-dereference "$a.x" "$b.x" >&2 || :
 exit 1
