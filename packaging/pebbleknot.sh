@@ -19,8 +19,9 @@ mine="$base/pebbleknot"
 # A player folder that cannot be made is told where a player who started the game from the desktop
 # sees it: in a message box by the game's own tool (xmessage), and on stderr.
 if ! made=$(mkdir -p -- "$mine" 2>&1); then
-  message="Pebbleknot cannot make the player's folder $mine
-${made#mkdir: }"
+  message="Pebbleknot cannot make the player's folder
+$mine
+${made##*: }"
   printf 'pebbleknot: %s\n' "$message" >&2
   if [ -n "${DISPLAY:-}" ] && command -v xmessage >/dev/null 2>&1; then
     xmessage -center -buttons OK:0 -default OK "$message" >/dev/null 2>&1 || :

@@ -198,7 +198,8 @@ if [ -w "$HOMEDIR" ] && [ "$(id -u)" -ne 0 ]; then
 else
   LAUNCH_PATH="$WORK/bin:/usr/bin:/bin" launch "$GAME_LAUNCHER"
   until_true 20 xdotool search --class Xmessage >/dev/null || fail "no message box appeared; stderr: $(cat "$WORK/game.err")"
-  grep -q "cannot make the player's folder $HOMEDIR/.local/share/pebbleknot" "$WORK/xmessage.args" ||
+  grep -q "cannot make the player's folder" "$WORK/xmessage.args" &&
+    grep -qxF "$HOMEDIR/.local/share/pebbleknot" "$WORK/xmessage.args" ||
     fail "message box text: $(tr '\036' '|' <"$WORK/xmessage.args")"
   box=$(xdotool search --class Xmessage | head -n 1)
   xdotool mousemove --window "$box" 5 5 key Return
