@@ -1,8 +1,11 @@
 #include "core/graphics.h"
 
+#include <cstring>
+
 #include "core/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
+#include "core/quit.h"
 #include "core/timer.h"
 #include "core/vector.h"
 #include "platform/text/ttftext.h"
@@ -21,8 +24,12 @@ int InitGraphics()
     set_window_title("Pebbleknot");
     set_color_depth(32);
     if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 640, 480, 0, 0) != 0) {
+        // The full-screen mode takes the whole keyboard; a second copy of the game finds it taken.
+        const bool keyboardTaken = std::strcmp(allegro_error, "Can not grab keyboard") == 0;
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        allegro_message("Unable to set any graphic mode\n%s\n",
+                        keyboardTaken ? "Another program, perhaps Pebbleknot itself, holds the keyboard."
+                                      : allegro_error);
         return 1;
     }
     back_buffer = backBufferCreator(SCREEN_W, SCREEN_H);
@@ -60,6 +67,7 @@ void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
 
 void FlipScreen()
 {
+    CheckQuitSignal();
     blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     if (frameHook)
         frameHook();

@@ -2,12 +2,15 @@
 // hand each choice to its mode, and shut the services down again.
 #include <allegro.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "core/graphics.h"
 #include "core/input.h"
+#include "core/quit.h"
 #include "core/replay.h"
 #include "core/session.h"
 #include "core/sound.h"
@@ -27,6 +30,9 @@ int main(int, char**)
                 allegro_error[0] ? allegro_error : "No X display could be opened.");
         return 1;
     }
+    InstallQuitSignals();
+    // A recording on a disk past its size limit gets a failed write, as on a full disk, not a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (InitSound() != 0)
         return 1;
     LoadSong("motivati.xm");
@@ -35,13 +41,18 @@ int main(int, char**)
         return 1;
     InitTimer();
     InitInput();
+    InstallQuitSignals();  // again: the drivers started since may have put their own in place
     LoadUnlocks("save.dat");
     const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
     ChangeUnlock(unlocks & 1, unlocks & 2);
     KeepSavedUnlocks(Replaying());
 
     SessionSummary summary;
-    RunMenuLoop(trollRun, summary);
+    try {
+        RunMenuLoop(trollRun, summary);
+    } catch (const QUITSIGNAL&) {
+        // Ended from outside: every screen unwound, nothing was saved; shut down as after QUIT.
+    }
     // A recorded or replayed game ends with what was played in it, to compare one with the other.
     if (Recording() || Replaying())
         fputs(FormatSummary(summary, SessionFlips(), "save.dat").c_str(), stderr);
@@ -51,6 +62,11 @@ int main(int, char**)
     DestroyTimer();
     ReleaseGraphics();
     DestroySound();
+    const std::string lost = SessionRecordingLoss();
+    if (!lost.empty()) {
+        fprintf(stderr, "pebbleknot: %s\n", lost.c_str());
+        return kRecordingLostExitCode;
+    }
     return 0;
 }
 END_OF_MAIN()
