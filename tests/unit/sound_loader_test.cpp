@@ -165,4 +165,42 @@ TEST_F(LoaderTest, LongSoundsKeepTheirLengthAndShowNoSeams)
     }
 }
 
+// An effect far longer than any effect needs keeps its first 30 s, exactly as the whole sound has them,
+// and says so; decoding stops there instead of running to the 128 MiB cap.
+TEST_F(LoaderTest, AnOverlongEffectKeepsItsFirstThirtySeconds)
+{
+    const std::string path = MakeMp3(*dir, "overlong", 44100, 1, 40.0, Signal::Tone);
+    const std::vector<uint8_t> mp3 = ReadFile(path);
+    std::vector<uint8_t> whole, start;
+    bool cut = true;
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, whole, UINT64_MAX, &cut), 0);
+    EXPECT_FALSE(cut);
+    ASSERT_EQ(whole.size() / 4, size_t(40 * kRate));
+    const uint64_t keep = uint64_t(fsound::kMaxEffectSeconds) * kRate;
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, start, keep, &cut), 0);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(start.size(), keep * 4);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), whole.begin())) << "the kept start differs from the sound's";
+    EXPECT_LE(start.capacity(), keep * 4 + 65536) << "room was made for the whole sound";
+    // A sound shorter than the cap is whole and not cut.
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, start, 40 * kRate, &cut), 0);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(start.size(), whole.size());
+
+    ::testing::internal::CaptureStderr();
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, path.c_str(), 0x2131, 0, 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(FSOUND_Test_SampleFrames(sample), long(keep));
+    EXPECT_NE(said.find(path + ": a sound effect longer than 30 s; only its first 30 s are kept"), std::string::npos)
+        << said;
+    FSOUND_Sample_Free(sample);
+    // The game's own effects are far shorter and say nothing.
+    ::testing::internal::CaptureStderr();
+    sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, GameFile("smush.mp3").c_str(), 0x2131, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(sample, nullptr);
+    FSOUND_Sample_Free(sample);
+}
+
 }  // namespace
