@@ -195,6 +195,22 @@ TEST_F(LoaderTest, AnOverlongEffectKeepsItsFirstThirtySeconds)
     EXPECT_NE(said.find(path + ": a sound effect longer than 30 s; only its first 30 s are kept"), std::string::npos)
         << said;
     FSOUND_Sample_Free(sample);
+    // A small file of many minutes (10 s of 8 kbit/s frames again and again: about 1 MB for 18 minutes,
+    // past the decoded-size cap) is decoded only as far as it is kept.
+    WriteWav(*dir + "/ten.wav", 8000, 1, 10.0, Signal::Tone);
+    const std::string tenMp3 = *dir + "/ten.mp3", longMp3 = *dir + "/eighteen-minutes.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -t -b 8 --resample 8 -m m '" + *dir + "/ten.wav' '" + tenMp3 + "'").c_str()), 0);
+    const std::vector<uint8_t> ten = ReadFile(tenMp3);
+    std::vector<uint8_t> eighteen;
+    for (int i = 0; i < 108; ++i)
+        eighteen.insert(eighteen.end(), ten.begin(), ten.end());
+    Bytes(longMp3, eighteen);
+    ::testing::internal::CaptureStderr();
+    sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, longMp3.c_str(), 0x2131, 0, 0);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(sample, nullptr) << "error " << FSOUND_GetError();
+    EXPECT_EQ(FSOUND_Test_SampleFrames(sample), long(keep));
+    FSOUND_Sample_Free(sample);
     // The game's own effects are far shorter and say nothing.
     ::testing::internal::CaptureStderr();
     sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, GameFile("smush.mp3").c_str(), 0x2131, 0, 0);
