@@ -30,6 +30,8 @@ int main(int, char**)
                 allegro_error[0] ? allegro_error : "No X display could be opened.");
         return 1;
     }
+    // In place of the library's own handlers, which shut it down from inside the signal and abort
+    // when the signal lands while the main thread holds the library's display lock.
     InstallQuitSignals();
     // A recording on a disk past its size limit gets a failed write, as on a full disk, not a kill.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -41,7 +43,6 @@ int main(int, char**)
         return 1;
     InitTimer();
     InitInput();
-    InstallQuitSignals();  // again: the drivers started since may have put their own in place
     LoadUnlocks("save.dat");
     const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
     ChangeUnlock(unlocks & 1, unlocks & 2);
