@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/quit.h"

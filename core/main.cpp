@@ -12,7 +12,7 @@
 #include "core/input.h"
 #include "core/quit.h"
 #include "core/replay.h"
-#include "core/session.h"
+#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/unlocks.h"
@@ -48,7 +48,7 @@ int main(int, char**)
     ChangeUnlock(unlocks & 1, unlocks & 2);
     KeepSavedUnlocks(Replaying());
 
-    SessionSummary summary;
+    MenuLoopSummary summary;
     try {
         RunMenuLoop(trollRun, summary);
     } catch (const QUITSIGNAL&) {

@@ -1,6 +1,6 @@
 // The run's own screens: the intro before the run, the game-over fade over the run's last scene and
 // the results with the unlock notices. All their text is bigFont, one line at a time through a strip.
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "frontend/unlocks.h"
