@@ -157,6 +157,7 @@ bool RECORDINGWRITER::Open(const char* target, uint32_t seed, std::string& why)
     path = target;
     pending.clear();
     pending.reserve(kFlushBytes);
+    clockEnds.clear();
     written = produced = 0;
     failure = 0;
     lastClock = lastFlush = keptClock = 0;
@@ -171,12 +172,14 @@ bool RECORDINGWRITER::Open(const char* target, uint32_t seed, std::string& why)
     return true;
 }
 
-void RECORDINGWRITER::Put(const uint8_t* bytes, size_t n)
+void RECORDINGWRITER::Put(const uint8_t* bytes, size_t n, bool clockSample)
 {
     produced += n;
     if (failure)
         return;  // the file stopped growing at the first failure; the game goes on
     pending.insert(pending.end(), bytes, bytes + n);
+    if (clockSample)
+        clockEnds.emplace_back(pending.size(), lastClock);
     if (pending.size() >= kFlushBytes)
         Flush();
 }
@@ -194,9 +197,12 @@ void RECORDINGWRITER::Flush()
             done += static_cast<size_t>(n);
     }
     written += done;
-    if (!failure)
-        keptClock = lastClock;
+    // The game is kept whole up to the last clock sample that was written out entirely.
+    for (const auto& [end, clock] : clockEnds)
+        if (end <= done)
+            keptClock = clock;
     pending.clear();
+    clockEnds.clear();
 }
 
 void RECORDINGWRITER::Clock(uint32_t clock)
@@ -212,7 +218,7 @@ void RECORDINGWRITER::Clock(uint32_t clock)
         delta >>= 7;
     } while (delta);
     lastClock = clock;
-    Put(event, n);
+    Put(event, n, true);
     if (clock - lastFlush >= 1000) {
         Flush();
         lastFlush = clock;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -74,12 +75,13 @@ public:
     static ssize_t (*writeCall)(int fd, const void* data, size_t size);
 
 private:
-    void Put(const uint8_t* bytes, size_t n);
+    void Put(const uint8_t* bytes, size_t n, bool clockSample = false);
     void Flush();
 
     int fd = -1;
     std::string path;
     std::vector<uint8_t> pending;
+    std::vector<std::pair<size_t, uint32_t>> clockEnds;  // where in `pending` each clock sample ends
     uint64_t written = 0, produced = 0;
     int failure = 0;  // the errno of the first failed write or close
     uint32_t lastClock = 0, lastFlush = 0, keptClock = 0;

@@ -335,9 +335,9 @@ TEST_F(TargetDir, AFullDiskKeepsTheStartAndSaysWhatWasLost)
         std::string why;
         ASSERT_TRUE(w.Open("full.pkrec", 5, why)) << why;
         uint32_t clock = 0;
-        for (int i = 0; i < 10000; ++i) {  // 10000 flips of 3 + 2 bytes, 16 ms apart
+        for (int i = 0; i < 10000; ++i) {  // 10000 flips of 3 + 2 bytes, 100 ms apart
             w.Keys(static_cast<uint16_t>(i & 0xff));
-            w.Clock(clock += 16);
+            w.Clock(clock += 100);
         }
         const size_t total = 14 + 10000 * 5;
         const bool whole = kept >= total;
@@ -354,6 +354,11 @@ TEST_F(TargetDir, AFullDiskKeepsTheStartAndSaysWhatWasLost)
         EXPECT_NE(report.find(std::to_string(kept) + " of its " + std::to_string(total) + " bytes"),
                   std::string::npos) << report;
         EXPECT_NE(report.find("No space left on device"), std::string::npos) << report;
+        // The game is kept up to its last flip whose clock sample was written whole.
+        const size_t flipsKept = kept >= 14 ? (kept - 14) / 5 : 0;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "the game's first %.1f s", flipsKept * 100 / 1000.0);
+        EXPECT_NE(report.find(seconds), std::string::npos) << report << " (expected " << seconds << ")";
         // What was kept is the recording's start, byte for byte.
         RECORDINGWRITER::writeCall = ::write;
         RECORDINGWRITER whole1;
@@ -361,7 +366,7 @@ TEST_F(TargetDir, AFullDiskKeepsTheStartAndSaysWhatWasLost)
         clock = 0;
         for (int i = 0; i < 10000; ++i) {
             whole1.Keys(static_cast<uint16_t>(i & 0xff));
-            whole1.Clock(clock += 16);
+            whole1.Clock(clock += 100);
         }
         ASSERT_TRUE(whole1.Close());
         const Bytes all = Slurp("whole.pkrec");
