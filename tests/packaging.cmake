@@ -17,3 +17,7 @@ set_property(TEST e2e_package APPEND PROPERTY ENVIRONMENT "PK_WINDOW_ICON_DUMP=$
 # debian/rules honours nocheck.
 add_test(NAME packaging_rules COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/rules_test.sh ${PROJECT_SOURCE_DIR})
 set_tests_properties(packaging_rules PROPERTIES LABELS unit)
+
+# One version in the changelog, the launcher, the AppStream releases and the man page.
+add_test(NAME packaging_versions COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/versions_test.sh ${PROJECT_SOURCE_DIR})
+set_tests_properties(packaging_versions PROPERTIES LABELS unit)
