@@ -28,13 +28,13 @@ phase data cmake --build build -j "$jobs" --target pk_art pk_font pk_audio
 phase sanitized-tree cmake --build build -j "$jobs" --target pk_sanitized
 phase gcc-tree cmake --build build -j "$jobs"
 cd build
-phase tests-unit ctest -j "$jobs" -L '^unit$' -E '^(asan|tsan|ubsan)\.'
-phase tests-unit-sanitized ctest -j "$jobs" -L '^unit$' -R '^(asan|tsan|ubsan)\.'
-phase tests-screens ctest -j "$jobs" -L '^screens$' -E '^asan\.'
-phase tests-screens-asan ctest -j "$jobs" -L '^screens$' -R '^asan\.'
-phase tests-hostile ctest -j "$jobs" -L '^hostile$' -E '^asan\.'
-phase tests-hostile-asan ctest -j "$jobs" -L '^hostile$' -R '^asan\.'
+phase tests-unit ctest --output-on-failure -j "$jobs" -L '^unit$' -E '^(asan|tsan|ubsan)\.'
+phase tests-unit-sanitized ctest --output-on-failure -j "$jobs" -L '^unit$' -R '^(asan|tsan|ubsan)\.'
+phase tests-screens ctest --output-on-failure -j "$jobs" -L '^screens$' -E '^asan\.'
+phase tests-screens-asan ctest --output-on-failure -j "$jobs" -L '^screens$' -R '^asan\.'
+phase tests-hostile ctest --output-on-failure -j "$jobs" -L '^hostile$' -E '^asan\.'
+phase tests-hostile-asan ctest --output-on-failure -j "$jobs" -L '^hostile$' -R '^asan\.'
 phase tests-e2e ctest -j "$jobs" -L '^e2e$'
-phase tests-fuzz ctest -j "$jobs" -L '^fuzz$'
-phase tests-soak ctest -j "$jobs" -L '^soak$'
+phase tests-fuzz ctest --output-on-failure -j "$jobs" -L '^fuzz$'
+phase tests-soak ctest --output-on-failure -j "$jobs" -L '^soak$'
 ctest -N | tail -1
