@@ -28,7 +28,6 @@
 #define RUNNING_ON_VALGRIND 0
 #endif
 
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
@@ -38,6 +37,7 @@
 #include "frontend/menu.h"
 #include "minigames/killmario.h"
 #include "minigames/stopdisk.h"
+#include "platform/draw/blit.h"
 #include "platform/text/ttftext.h"
 #include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"

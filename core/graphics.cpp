@@ -1,10 +1,10 @@
 #include "core/graphics.h"
 
-#include "platform/draw/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/timer.h"
 #include "core/vector.h"
+#include "platform/draw/blit.h"
 #include "platform/text/ttftext.h"
 
 BITMAP* back_buffer = nullptr;

@@ -9,10 +9,10 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/replay.h"
-#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/unlocks.h"
+#include "program/menuloop.h"
 #include "trollrun/trollrun.h"
 
 int main(int, char**)

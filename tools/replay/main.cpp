@@ -19,11 +19,11 @@
 #include "core/headless.h"
 #include "core/input.h"
 #include "core/replay.h"
-#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/unlocks.h"
 #include "platform/text/ttftext.h"
+#include "program/menuloop.h"
 #include "trollrun/trollrun.h"
 
 namespace {
