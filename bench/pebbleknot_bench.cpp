@@ -80,15 +80,6 @@ void KeepLastFrame(const char* name)
         save_bitmap((std::string(dir) + "/" + name + ".bmp").c_str(), screen, nullptr);
 }
 
-void ResetClockAndKeys()
-{
-    frameHook = nullptr;
-    gameClock = 0;
-    prevFlipTime = curFlipTime = 0;
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    ResetInput();
-}
 
 // One flip's worth of time passing without a frame: the clock, the frame time and every value.
 void Advance(unsigned ms)
@@ -249,7 +240,7 @@ void BM_FrameCopyCold(benchmark::State& state)
 void BM_RunFrameHeaviest(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     MakeHeaviest(loaded.run);
     // A pass of the run's loop: the scene, then the flip (the attack and checkpoint tests are two
@@ -268,7 +259,7 @@ void BM_RunFrameHeaviest(benchmark::State& state)
 void BM_RunFrameStep(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     MakeHeaviest(loaded.run);
     TROLLRUN& run = loaded.run;
@@ -300,7 +291,7 @@ void BM_RunFrameStep(benchmark::State& state)
 void BM_GameOverFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     loaded.run.inPlay = false;
     ScreenTiming t;
@@ -317,7 +308,7 @@ void BM_GameOverFrame(benchmark::State& state)
 void BM_InterludeFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     loaded.run.PauseAction();
     ScreenTiming t;
@@ -339,7 +330,7 @@ void BM_InterludeFrame(benchmark::State& state)
 void BM_MenuFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     ScreenTiming t;
     t.state = &state;
     t.name = "menu";
@@ -351,7 +342,7 @@ void BM_MenuFrame(benchmark::State& state)
 void BM_KillMarioFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     KILLMARIO game;
     game.LoadArt();
     ScreenTiming t;
@@ -378,7 +369,7 @@ void BM_KillMarioFrame(benchmark::State& state)
 void BM_StopDiskFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     STOPDISK game;
     game.LoadArt();
     ScreenTiming t;

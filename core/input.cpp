@@ -9,27 +9,30 @@ bool ButtonEscapePrev = false, ButtonEscapeCur = false;
 bool ButtonUpPrev = false, ButtonUpCur = false;
 bool ButtonDownPrev = false, ButtonDownCur = false;
 
-namespace {
 // Keypad Enter and Alt are deliberately not action keys.
-const int actionKeys[] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL, KEY_RCONTROL};
-const int escapeKeys[] = {KEY_ESC};
-const int upKeys[] = {KEY_UP, KEY_W, KEY_8_PAD};
-const int downKeys[] = {KEY_DOWN, KEY_S, KEY_2_PAD};
+const int buttonKeyCodes[kButtonKeys] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL,
+                                         KEY_RCONTROL, KEY_ESC, KEY_UP, KEY_W, KEY_8_PAD,
+                                         KEY_DOWN, KEY_S, KEY_2_PAD};
 
-template <size_t N>
-bool AnyDown(const int (&codes)[N])
+namespace {
+// Each button's keys: a run of the table.
+struct KeyRun {
+    int first, count;
+};
+constexpr KeyRun actionKeys{0, 6}, escapeKeys{6, 1}, upKeys{7, 3}, downKeys{10, 3};
+
+bool AnyDown(KeyRun keys)
 {
-    for (int code : codes)
-        if (key[code])
+    for (int i = keys.first; i < keys.first + keys.count; ++i)
+        if (key[buttonKeyCodes[i]])
             return true;
     return false;
 }
 
-template <size_t N>
-void Sample(bool& prev, bool& cur, const int (&codes)[N])
+void Sample(bool& prev, bool& cur, KeyRun keys)
 {
     prev = cur;
-    cur = AnyDown(codes);
+    cur = AnyDown(keys);
 }
 }  // namespace
 

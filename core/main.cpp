@@ -11,7 +11,6 @@
 #include "core/replay.h"
 #include "core/sound.h"
 #include "core/timer.h"
-#include "frontend/unlocks.h"
 #include "program/menuloop.h"
 #include "trollrun/trollrun.h"
 
@@ -35,10 +34,7 @@ int main(int, char**)
         return 1;
     InitTimer();
     InitInput();
-    LoadUnlocks("save.dat");
-    const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
-    ChangeUnlock(unlocks & 1, unlocks & 2);
-    KeepSavedUnlocks(Replaying());
+    LoadSessionUnlocks("save.dat");
 
     MenuLoopSummary summary;
     RunMenuLoop(trollRun, summary);

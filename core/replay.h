@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <string>
 
-// The keys the buttons read, in the order of the bits of a recorded key sample.
-constexpr int kRecordedKeys = 13;
-extern const int recordedKeyCodes[kRecordedKeys];
+#include "core/input.h"
+
+// A recorded key sample holds the buttons' keys (buttonKeyCodes), one bit each in the table's order.
+constexpr int kRecordedKeys = kButtonKeys;
 
 // Recording format, little-endian: "PKNOTREC", u16 version, u32 seed, then one event per sample:
 // 'C' and the clock's advance since the previous clock sample as an unsigned LEB128 number (at most

@@ -152,27 +152,36 @@ void TROLLRUN::DestroySprites()
     banner.DestroyFont();
 }
 
-void TROLLRUN::DoTrollRun()
+void TROLLRUN::BeginRun()
 {
-    RunGames games;
     LoadSprites();
     marioUnlockScore = kMarioUnlockScore;
     spinUnlockScore = kSpinUnlockScore;
     inPlay = true;
-    DisplayIntro();
-    UpdateInput();  // the press that closed the intro is not the first attack
-    games.level = 1;
+}
+
+void TROLLRUN::SetUpWorld()
+{
     InitMisc();
     DrawSkyInMemory(192, 229, 229, 180, 205, 222);
     DrawSineHillsInMemory();
-    smushSound.LoadSound("smush.mp3");
-    smushSound.AllowSoundOverlapping(false);
     banner.LoadFont();
     troll.LoadArt();
     nextMiniGameX = kFirstCheckpoint;
     InitPeasants();
     score = 0;
     miniGamesWon = miniGamesLost = 0;
+}
+
+void TROLLRUN::DoTrollRun()
+{
+    RunGames games;
+    BeginRun();
+    DisplayIntro();
+    UpdateInput();  // the press that closed the intro is not the first attack
+    SetUpWorld();
+    smushSound.LoadSound("smush.mp3");
+    smushSound.AllowSoundOverlapping(false);
 
     PlayFrames(*this, games);
 

@@ -118,8 +118,13 @@ public:
     TROLLRUN(const TROLLRUN&) = delete;
     TROLLRUN& operator=(const TROLLRUN&) = delete;
 
-    // The run and its set-up (trollrun.cpp).
+    // The run and its set-up (trollrun.cpp). A run is BeginRun, the intro, SetUpWorld, the frames.
     void DoTrollRun();
+    // Before the intro: the run's art and fonts, the unlock scores, in play.
+    void BeginRun();
+    // After the intro: the values reset, sky and hill drawn, banner, troll, peasants, the first
+    // checkpoint, no score. A test or a benchmark calls both to draw the scene without playing a run.
+    void SetUpWorld();
     void InitMisc();
     void LoadSprites();
     void DestroySprites();

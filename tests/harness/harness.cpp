@@ -54,16 +54,8 @@ int RegisteredValueCount()
 
 void HeadlessReset()
 {
-    frameHook = nullptr;
     activeScript = nullptr;
-    gameClock = 0;
-    prevFlipTime = 0;
-    curFlipTime = 0;
-    fps = 0;
-    currframe = 0;
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    ResetInput();
+    ResetHeadlessClockAndKeys();
 }
 
 void HeadlessStart()

@@ -11,6 +11,7 @@
 
 #include "core/graphics.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "tests/screens/run_loop_support.h"
 #include "trollrun/trollrun.h"
 
@@ -37,15 +38,8 @@ TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
     WriteTrollFrames(dir);
 
     TROLLRUN run;
-    run.LoadSprites();
-    run.InitMisc();
-    run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
-    run.DrawSineHillsInMemory();
-    run.banner.LoadFont();
-    run.troll.LoadArt();
+    SetUpRunWorld(run);
     run.troll.animation.SetValue(0.0);
-    run.nextMiniGameX = 1920;
-    run.InitPeasants();
     run.inPlay = false;
 
     // The view at 1500: the first flag's image at screen x 358 to 433, rows 237 to 340, on the crest

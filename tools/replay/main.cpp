@@ -21,7 +21,6 @@
 #include "core/replay.h"
 #include "core/sound.h"
 #include "core/timer.h"
-#include "frontend/unlocks.h"
 #include "platform/text/ttftext.h"
 #include "program/menuloop.h"
 #include "trollrun/trollrun.h"
@@ -128,18 +127,12 @@ int main(int argc, char** argv)
     PlaySong();
 
     AttachHeadlessScreen();
-    frameHook = OnFlip;
-
     // The clock and the keys come from the recording: neither driver is installed, but the first button
     // sample that InitInput takes is taken here too.
-    gameClock = 0;
-    prevFlipTime = curFlipTime = 0;
-    ButtonACur = ButtonEscapeCur = ButtonUpCur = ButtonDownCur = false;
+    ResetHeadlessClockAndKeys();
+    frameHook = OnFlip;
     UpdateInput();
-    LoadUnlocks("save.dat");
-    const uint8_t flags = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
-    ChangeUnlock(flags & 1, flags & 2);
-    KeepSavedUnlocks(Replaying());
+    LoadSessionUnlocks("save.dat");
 
     MenuLoopSummary summary;
     const auto start = std::chrono::steady_clock::now();
