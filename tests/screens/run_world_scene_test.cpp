@@ -24,9 +24,6 @@ const Rgb kFarHills{10, 20, 30}, kCloud{40, 50, 60}, kFlag{70, 80, 90}, kPeasant
 TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
 {
     HeadlessStart();
-    char cwd[4096];
-    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    const std::string testDir = cwd;
     GameFolder folder(PK_GAME_DIR, {"hillbg.bmp", "cloud.bmp", "mgflag.bmp", "peasant1.bmp", "peasant2.bmp",
                                     "peasant3.bmp", "troll1.bmp", "troll2.bmp", "troll3.bmp", "troll4.bmp"});
     const std::string dir = folder.Path();
@@ -80,7 +77,7 @@ TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
         }
     EXPECT_GT(word, 20);
     if (HasFailure())
-        SaveFrameIn(testDir, frame, "scene_layers");
+        SaveFrame(frame, "scene_layers");
     run.DestroySprites();
 }
 
