@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "assets/art/image.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
 #include "core/replay.h"
 #include "core/sound.h"
 #include "core/timer.h"
+#include "platform/png/png.h"
 #include "platform/text/ttftext.h"
 #include "program/menuloop.h"
 #include "trollrun/trollrun.h"
@@ -40,13 +40,13 @@ int Usage()
 
 bool WriteFrame(BITMAP* bmp, const std::string& path)
 {
-    art::Image img(bmp->w, bmp->h, 0);
+    std::vector<uint32_t> px(size_t(bmp->w) * bmp->h);
     for (int y = 0; y < bmp->h; ++y)
         for (int x = 0; x < bmp->w; ++x) {
             const int c = getpixel(bmp, x, y);
-            img.px[size_t(y) * img.w + x] = uint32_t(getr32(c)) << 16 | uint32_t(getg32(c)) << 8 | uint32_t(getb32(c));
+            px[size_t(y) * bmp->w + x] = uint32_t(getr32(c)) << 16 | uint32_t(getg32(c)) << 8 | uint32_t(getb32(c));
         }
-    return art::WritePng(path, img);
+    return WritePngRgb(path, bmp->w, bmp->h, px.data());
 }
 
 // In every flip, after the frame is shown and before the next samples are read.
