@@ -40,6 +40,7 @@
 #include "platform/draw/blit.h"
 #include "platform/text/ttftext.h"
 #include "tests/harness/run_world.h"
+#include "trollrun/rules.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -271,8 +272,11 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { run.DrawClouds(); },
         [&] { run.DisplayMiniGameFlags(); },
         [&] { run.DrawAllPeasants(); },
-        [&] { run.troll.Display(220, CalculateYFromSineHill(s + 275) - 76, CalculateTangentAngleForX(s + 275)); },
-        [&] { run.banner.DrawBannerCenter(330, CalculateYFromSineHill(s + 275) - 70); },
+        [&] {
+            const int foot = s + kTrollScreenX + kTrollFootOffset;
+            run.troll.Display(kTrollScreenX, CalculateYFromSineHill(foot) - kTrollHeight, CalculateTangentAngleForX(foot));
+        },
+        [&] { run.banner.DrawBannerCenter(330, CalculateYFromSineHill(s + kTrollScreenX + kTrollFootOffset) - 70); },
         [&] { run.exploders.DrawAndUpdateAll(s); },
         [&] { run.DrawComboText(); },
         [&] { run.DrawHealthBar(); },

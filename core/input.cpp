@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "core/replay.h"
 
 bool ButtonAPrev = false, ButtonACur = false;
@@ -9,18 +10,7 @@ bool ButtonEscapePrev = false, ButtonEscapeCur = false;
 bool ButtonUpPrev = false, ButtonUpCur = false;
 bool ButtonDownPrev = false, ButtonDownCur = false;
 
-// Keypad Enter and Alt are deliberately not action keys.
-const int buttonKeyCodes[kButtonKeys] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL,
-                                         KEY_RCONTROL, KEY_ESC, KEY_UP, KEY_W, KEY_8_PAD,
-                                         KEY_DOWN, KEY_S, KEY_2_PAD};
-
 namespace {
-// Each button's keys: a run of the table.
-struct KeyRun {
-    int first, count;
-};
-constexpr KeyRun actionKeys{0, 6}, escapeKeys{6, 1}, upKeys{7, 3}, downKeys{10, 3};
-
 bool AnyDown(KeyRun keys)
 {
     for (int i = keys.first; i < keys.first + keys.count; ++i)
@@ -52,10 +42,10 @@ void UpdateInput()
 {
     poll_keyboard();
     SessionKeys();  // recorded, or replaced by a replay's keys
-    Sample(ButtonAPrev, ButtonACur, actionKeys);
-    Sample(ButtonEscapePrev, ButtonEscapeCur, escapeKeys);
-    Sample(ButtonUpPrev, ButtonUpCur, upKeys);
-    Sample(ButtonDownPrev, ButtonDownCur, downKeys);
+    Sample(ButtonAPrev, ButtonACur, kActionKeys);
+    Sample(ButtonEscapePrev, ButtonEscapeCur, kEscapeKeys);
+    Sample(ButtonUpPrev, ButtonUpCur, kUpKeys);
+    Sample(ButtonDownPrev, ButtonDownCur, kDownKeys);
 }
 
 void ResetInput()

@@ -7,11 +7,6 @@ extern bool ButtonEscapePrev, ButtonEscapeCur;
 extern bool ButtonUpPrev, ButtonUpCur;
 extern bool ButtonDownPrev, ButtonDownCur;
 
-// The keys the buttons read, in one table: the action button's six, Escape, Up's three and Down's
-// three, in that order, which is also the order of the bits of a recorded key sample.
-constexpr int kButtonKeys = 13;
-extern const int buttonKeyCodes[kButtonKeys];
-
 void InitInput();
 void DestroyInput();
 void UpdateInput();

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/input.h"
+#include "core/keys.h"
 
 // A recorded key sample holds the buttons' keys (buttonKeyCodes), one bit each in the table's order.
 constexpr int kRecordedKeys = kButtonKeys;

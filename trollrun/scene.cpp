@@ -1,6 +1,6 @@
 // The run's scene: everything a run frame draws, back to front, in three stages. The run's frame,
 // the interlude and the game-over screen all draw it.
-#include "trollrun/scene.h"
+#include "trollrun/trollrun.h"
 
 #include "trollrun/rules.h"
 

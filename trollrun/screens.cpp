@@ -5,7 +5,7 @@
 #include "frontend/unlocks.h"
 #include "platform/draw/blit.h"
 #include "trollrun/rules.h"
-#include "trollrun/scene.h"
+#include "trollrun/trollrun.h"
 
 namespace {
 struct IntroLine {

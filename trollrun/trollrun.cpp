@@ -9,7 +9,6 @@
 #include "minigames/killmario.h"
 #include "minigames/stopdisk.h"
 #include "trollrun/rules.h"
-#include "trollrun/scene.h"
 
 namespace {
 // What lives for one run beside the record: its two minigames and the level of the next one.
