@@ -2,6 +2,10 @@
 #pragma once
 #include <allegro.h>
 
+// The size every frame is drawn at, whatever the size of the screen it is shown on.
+constexpr int kGameWidth = 640;
+constexpr int kGameHeight = 480;
+
 extern BITMAP* back_buffer;
 
 // Called by FlipScreen once per flip, after the frame is shown and before the buttons are sampled.

@@ -32,6 +32,12 @@ void ClearBitmap(BITMAP* dst, int colour);
 // screen-sized copy that reads nothing costs half the memory traffic of one that does.
 void BlitUniformRows(BITMAP* src, BITMAP* dst);
 
+// The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at
+// (dx, dy), cut to dst's clip rectangle; nearest neighbour, no smoothing. Rows go through
+// bmp_write_line, so dst may be the screen. A scale of 1 is blit(src, dst, 0, 0, dx, dy, w, h); for
+// bitmaps other than 32-bit, a linear dst and a memory src, Allegro's stretch_blit does the work.
+void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy);
+
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
 // Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine
 // cannot run the routines asked for.
