@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/quit.h"
 #include "core/timer.h"
 #include "core/vector.h"
 #include "platform/draw/blit.h"
@@ -86,8 +88,12 @@ int InitGraphics()
     const PlayerOptions& options = GetPlayerOptions();
     const ScreenMode mode = ChooseMode(options);
     if (set_gfx_mode(mode.card, mode.w, mode.h, 0, 0) != 0) {
+        // The full-screen mode takes the whole keyboard; a second copy of the game finds it taken.
+        const bool keyboardTaken = std::strcmp(allegro_error, "Can not grab keyboard") == 0;
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-        allegro_message("Unable to set any graphic mode\n%s\n", allegro_error);
+        allegro_message("Unable to set any graphic mode\n%s\n",
+                        keyboardTaken ? "Another program, perhaps Pebbleknot itself, holds the keyboard."
+                                      : allegro_error);
         return 1;
     }
     // The game always draws at 640x480; a larger screen only changes the copy in the flip.
@@ -137,6 +143,7 @@ void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
 
 void FlipScreen()
 {
+    CheckQuitSignal();
     if (flipScale > 1)
         ScaledBlit(back_buffer, screen, flipScale, flipX, flipY);
     else

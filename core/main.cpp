@@ -2,12 +2,15 @@
 // hand each choice to its mode, and shut the services down again.
 #include <allegro.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "core/graphics.h"
 #include "core/input.h"
+#include "core/quit.h"
 #include "core/replay.h"
 #include "core/sound.h"
 #include "core/timer.h"
@@ -26,6 +29,11 @@ int main(int, char**)
                 allegro_error[0] ? allegro_error : "No X display could be opened.");
         return 1;
     }
+    // In place of the library's own handlers, which shut it down from inside the signal and abort
+    // when the signal lands while the main thread holds the library's display lock.
+    InstallQuitSignals();
+    // A recording on a disk past its size limit gets a failed write, as on a full disk, not a kill.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (InitSound() != 0)
         return 1;
     LoadSong("motivati.xm");
@@ -37,7 +45,11 @@ int main(int, char**)
     LoadSessionUnlocks("save.dat");
 
     MenuLoopSummary summary;
-    RunMenuLoop(trollRun, summary);
+    try {
+        RunMenuLoop(trollRun, summary);
+    } catch (const QUITSIGNAL&) {
+        // Ended from outside: every screen unwound, nothing was saved; shut down as after QUIT.
+    }
     // A recorded or replayed game ends with what was played in it, to compare one with the other.
     if (Recording() || Replaying())
         fputs(FormatSummary(summary, SessionFlips(), "save.dat").c_str(), stderr);
@@ -47,6 +59,11 @@ int main(int, char**)
     DestroyTimer();
     ReleaseGraphics();
     DestroySound();
+    const std::string lost = SessionRecordingLoss();
+    if (!lost.empty()) {
+        fprintf(stderr, "pebbleknot: %s\n", lost.c_str());
+        return kRecordingLostExitCode;
+    }
     return 0;
 }
 END_OF_MAIN()
