@@ -14,14 +14,18 @@
 #include "core/replay.h"
 #include "core/sound.h"
 #include "core/timer.h"
+#include "core/window.h"
 #include "program/menuloop.h"
 #include "trollrun/trollrun.h"
+
+extern const char* windowIconXpm[];
 
 int main(int, char**)
 {
     TROLLRUN trollRun;
     // A recording keeps the seed; a replay gives it back.
     srand(StartSession(static_cast<uint32_t>(time(NULL))));
+    NameWindow(windowIconXpm);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         // Without a system driver (no X display) no message box can be shown, and every graphics
         // call after this would crash: report it like any other missing graphics mode.

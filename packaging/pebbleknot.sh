@@ -67,7 +67,19 @@ case "${XDG_DATA_HOME:-}" in
   *) base="${HOME:?HOME is not set}/.local/share" ;;
 esac
 mine="$base/pebbleknot"
-mkdir -p -- "$mine"
+
+# A player folder that cannot be made is told where a player who started the game from the desktop
+# sees it: in a message box by the game's own tool (xmessage), and on stderr.
+if ! made=$(mkdir -p -- "$mine" 2>&1); then
+  message="Pebbleknot cannot make the player's folder
+$mine
+${made##*: }"
+  printf 'pebbleknot: %s\n' "$message" >&2
+  if [ -n "${DISPLAY:-}" ] && command -v xmessage >/dev/null 2>&1; then
+    xmessage -center -buttons OK:0 -default OK "$message" >/dev/null 2>&1 || :
+  fi
+  exit 1
+fi
 
 # Links to files the data folder no longer has (an upgrade dropped them) go; links are (re)made for
 # every data file, so an upgrade that moved the data is followed. A file the player put there
@@ -87,6 +99,17 @@ for file in "$data"/*; do
     ln -sfn -- "$file" "$mine/$name"
   fi
 done
+
+# A recording or replay named relative to the folder the player ran the launcher in is taken from
+# there, not from the player's folder the game runs in.
+case "${PEBBLEKNOT_RECORD:-}" in
+  "" | /*) ;;
+  *) PEBBLEKNOT_RECORD="$PWD/$PEBBLEKNOT_RECORD"; export PEBBLEKNOT_RECORD ;;
+esac
+case "${PEBBLEKNOT_REPLAY:-}" in
+  "" | /*) ;;
+  *) PEBBLEKNOT_REPLAY="$PWD/$PEBBLEKNOT_REPLAY"; export PEBBLEKNOT_REPLAY ;;
+esac
 
 cd -- "$mine"
 exec "$game"

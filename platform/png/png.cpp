@@ -80,3 +80,20 @@ bool WritePngRgba(const std::string& path, int w, int h, const uint8_t* rgba)
     std::vector<png_byte> bytes(rgba, rgba + size_t(w) * size_t(h) * 4);
     return WriteRows(path, w, h, PNG_COLOR_TYPE_RGB_ALPHA, 4, bytes);
 }
+
+bool ReadPngRgba(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    return true;
+}

@@ -79,6 +79,18 @@ TEST_F(Png, RgbaKeepsItsStraightAlpha)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
     EXPECT_EQ(r.bytes, rgba);
+    // And back through the tools' own reader, an RGB file as opaque RGBA.
+    int w = 0, h = 0;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadPngRgba(dir + "/rgba.png", w, h, back));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(back, rgba);
+    const uint32_t px[1] = {0x102030};
+    ASSERT_TRUE(WritePngRgb(dir + "/rgb.png", 1, 1, px));
+    ASSERT_TRUE(ReadPngRgba(dir + "/rgb.png", w, h, back));
+    EXPECT_EQ(back, (std::vector<uint8_t>{0x10, 0x20, 0x30, 255}));
+    EXPECT_FALSE(ReadPngRgba(dir + "/none.png", w, h, back));
 }
 
 TEST_F(Png, AFileThatCannotBeWrittenIsReported)
