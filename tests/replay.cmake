@@ -7,3 +7,6 @@ if(PK_OWN_ASAN_COPIES)
   target_link_options(replay_asan_test PRIVATE -fsanitize=address,undefined)
   gtest_discover_tests(replay_asan_test TEST_PREFIX "asan." PROPERTIES LABELS unit TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 endif()
+
+# The unlock flags a program starts on, recorded and replayed (program/menuloop.h).
+pk_gtest(session_unlocks_test SOURCES unit/session_unlocks_test.cpp LIBS pk_program)

@@ -1,9 +1,10 @@
 // The run's own screens: the intro before the run, the game-over fade over the run's last scene and
 // the results with the unlock notices. All their text is bigFont, one line at a time through a strip.
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "frontend/unlocks.h"
+#include "platform/draw/blit.h"
+#include "trollrun/rules.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -78,9 +79,9 @@ void TROLLRUN::DisplayResults()
         line(200, white, "MISSES: %d", misses);
         line(240, white, "BADS: %d", bads);
         line(280, white, "SCORE: %d", score);
-        if (score >= marioUnlockScore && !GetMarioUnlocked())
+        if (ScoreEarnsMode(score, marioUnlockScore) && !GetMarioUnlocked())
             line(400, notice, "MARIO ATTACK UNLOCKED!", 0);
-        if (score >= spinUnlockScore && !GetSpinUnlocked())
+        if (ScoreEarnsMode(score, spinUnlockScore) && !GetSpinUnlocked())
             line(440, notice, "SPIN ATTACK UNLOCKED!", 0);
         FlipScreen();
     }
