@@ -327,9 +327,11 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { run.DisplayScore(); },
         [&] { FlipScreen(); },
         [&] { DarkenBitmap(back_buffer, 166); },
+        [&] { DarkenedBlit(back_buffer, screen, 166); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
-                           "bursts", "combo", "health bar", "score", "flip", "game-over darkening"};
+                           "bursts", "combo", "health bar", "score", "flip", "game-over darkening",
+                           "game-over darkened copy to the screen"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -551,7 +553,7 @@ private:
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -154,24 +154,24 @@ void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
 
 // The blend with x = 0 comes to floor(y * (256 - n) / 256) for blue and green and to
 // floor((y's red * (256 - n) + y's green) / 256) for red: products that fit 16-bit lanes, taken on blue
-// and red, then on green, each in place.
-void DarkenRow(uint32_t* d, int w, int n)
+// and red, then on green, each in place. Reads s and writes d, which may be the same row.
+void DarkenRow(const uint32_t* s, uint32_t* d, int w, int n)
 {
     int i = 0;
 #ifdef __SSE2__
     const __m128i k = _mm_set1_epi16(static_cast<short>(256 - n));
     const __m128i blueRed = _mm_set1_epi32(0x00FF00FF), green = _mm_set1_epi32(0x0000FF00);
     for (; i + 4 <= w; i += 4) {
-        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-        const __m128i y = _mm_loadu_si128(dp);
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i even = _mm_and_si128(y, blueRed);  // blue, red
         const __m128i odd = _mm_srli_epi16(y, 8);         // green, top byte
         const __m128i br = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(even, k), _mm_slli_epi32(odd, 16)), 8);
-        _mm_storeu_si128(dp, _mm_or_si128(br, _mm_and_si128(_mm_mullo_epi16(odd, k), green)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(br, _mm_and_si128(_mm_mullo_epi16(odd, k), green)));
     }
 #endif
     for (; i < w; ++i)
-        d[i] = BlendPixel(0, d[i], n);
+        d[i] = BlendPixel(0, s[i], n);
 }
 
 #ifdef PK_BLIT_AVX2
@@ -278,7 +278,7 @@ void RotatedScanline(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, f
 struct RowKernels {
     void (*masked)(const uint32_t* s, uint32_t* d, int w);
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
-    void (*darken)(uint32_t* d, int w, int n);
+    void (*darken)(const uint32_t* s, uint32_t* d, int w, int n);
 };
 const RowKernels baseline{MaskedRow, BlendRow, DarkenRow};
 #ifdef PK_BLIT_AVX2
@@ -434,7 +434,7 @@ void DarkenBitmap(BITMAP* dst, int alpha)
     if (x0 >= x1)
         return;
     for (int row = y0; row < y1; ++row)
-        kernels->darken(Row(dst, row) + x0, x1 - x0, alpha + 1);
+        kernels->darken(Row(dst, row) + x0, Row(dst, row) + x0, x1 - x0, alpha + 1);
 }
 
 // The corners and the walk down the parallelogram's edges are Allegro's own, so every scanline starts,
@@ -490,4 +490,43 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst)
         return;
     for (int row = y0; row < y1; ++row)
         FillRow(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+}
+
+void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha)
+{
+    if (!src || !dst)
+        return;
+    if (alpha <= 0) {
+        blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+        return;
+    }
+    if (alpha > 255)
+        alpha = 255;
+    if (!Fast(src) || !Fast(dst)) {
+        // A screen Allegro must be told about (X11's is a video bitmap): a band of rows at a time is
+        // copied into memory, darkened there and copied on, so only the band passes through twice.
+        const int bandRows = 48;
+        BITMAP* band = create_bitmap_ex(bitmap_color_depth(src), src->w, std::min(bandRows, src->h));
+        if (!band) {
+            blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+            DarkenBitmap(dst, alpha);
+            return;
+        }
+        for (int y = 0; y < src->h; y += band->h) {
+            const int h = std::min(band->h, src->h - y);
+            blit(src, band, 0, y, 0, 0, src->w, h);
+            DarkenBitmap(band, alpha);
+            blit(band, dst, 0, 0, 0, y, src->w, h);
+        }
+        destroy_bitmap(band);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    x1 = std::min(x1, src->w);
+    y1 = std::min(y1, src->h);
+    if (x0 >= x1)
+        return;
+    for (int row = y0; row < y1; ++row)
+        kernels->darken(Row(src, row) + x0, Row(dst, row) + x0, x1 - x0, alpha + 1);
 }

@@ -19,6 +19,11 @@ void TransSprites(BITMAP* dst, BITMAP* src, const int* xs, const int* ys, int co
 // draw_trans_sprite of a black bitmap covering all of dst, at alpha (0 or below draws nothing).
 void DarkenBitmap(BITMAP* dst, int alpha);
 
+// blit(src, dst, 0, 0, 0, 0, src->w, src->h) of src darkened as DarkenBitmap(src, alpha) would, src
+// itself left as it is: one pass that reads src once and writes dst once. An alpha of 0 or below is
+// the plain copy. The game-over fade darkens this way on the way to the screen.
+void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha);
+
 // dst->vtable->pivot_scaled_sprite_flip(dst, src, x, y, cx, cy, angle, itofix(1), FALSE), the call
 // rotate_sprite makes: src turned by angle (256 to a turn, clockwise) about its point (cx, cy), placed
 // with that point at (x, y), all in 16.16 fixed point; mask pixels left out, dst's clip honoured.

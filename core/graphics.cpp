@@ -58,12 +58,28 @@ void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
     putpixel(back_buffer, x, y, makecol(r, g, b));
 }
 
-void FlipScreen()
+namespace {
+// What every flip does once its frame is on the screen.
+void AfterFrameShown()
 {
-    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     if (frameHook)
         frameHook();
     UpdateInput();
     UpdateTimeInfoAfterScreenFlip();
     UpdateAllVectors();
+}
+}  // namespace
+
+void FlipScreen()
+{
+    blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    AfterFrameShown();
+}
+
+void FlipScreenDarkened(int alpha, BITMAP* over, int x, int y)
+{
+    DarkenedBlit(back_buffer, screen, alpha);
+    if (over)
+        MaskedBlit(over, screen, 0, 0, x, y, over->w, over->h);
+    AfterFrameShown();
 }

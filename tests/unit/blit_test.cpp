@@ -4,6 +4,7 @@
 // vector steps leave a remainder for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -239,6 +240,73 @@ TEST_P(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
     draw_trans_sprite(theirs, black, 0, 0);
     EXPECT_EQ(Differences(ours, theirs), 0);
     destroy_bitmap(black);
+}
+
+// The game-over fade's copy to the screen: the source darkened into the target, as darkening a copy of
+// the source and blitting it would, the source left alone. Every alpha over a whole screen; then
+// sources narrower and wider than the target, a clip, a width left over after the vector steps, and
+// a target the fast path does not take (24-bit), which goes band by band through memory.
+TEST_P(Blit, DarkenedBlitMatchesDarkeningACopyThenBlitting)
+{
+    auto reference = [](BITMAP* src, BITMAP* dst, int alpha) {
+        BITMAP* copy = create_bitmap(src->w, src->h);
+        blit(src, copy, 0, 0, 0, 0, src->w, src->h);
+        if (alpha > 0) {
+            BITMAP* black = create_bitmap(src->w, src->h);
+            clear_to_color(black, makecol(0, 0, 0));
+            set_trans_blender(255, 255, 255, std::min(alpha, 255));
+            draw_trans_sprite(copy, black, 0, 0);
+            destroy_bitmap(black);
+        }
+        blit(copy, dst, 0, 0, 0, 0, src->w, src->h);
+        destroy_bitmap(copy);
+    };
+    BITMAP* scene = Random(640, 480, rng, true);
+    BITMAP* kept = create_bitmap(640, 480);
+    blit(scene, kept, 0, 0, 0, 0, 640, 480);
+    BITMAP* mine = Random(640, 480, rng, false);
+    BITMAP* want = create_bitmap(640, 480);
+    for (int alpha = -1; alpha <= 256; ++alpha) {
+        DarkenedBlit(scene, mine, alpha);
+        reference(scene, want, alpha);
+        ASSERT_EQ(Differences(mine, want), 0) << "alpha " << alpha;
+    }
+    EXPECT_EQ(Differences(scene, kept), 0) << "the source was changed";
+    for (BITMAP* b : {scene, kept, mine, want})
+        destroy_bitmap(b);
+
+    const int sizes[][2] = {{100, 60}, {37, 21}, {140, 90}, {3, 5}};
+    for (const auto& size : sizes)
+        for (bool clipped : {false, true}) {
+            BITMAP* src = Random(size[0], size[1], rng, true);
+            if (clipped)
+                Clip(5, 2, 38, 57);
+            else
+                Clip(0, 0, 99, 59);
+            Reset();
+            DarkenedBlit(src, ours, 150);
+            reference(src, theirs, 150);
+            EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << (clipped ? " clipped" : "");
+            if (!clipped || size[0] > 5) {  // the narrowest lies left of the clip: nothing to draw
+                EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn, " << size[0] << "x" << size[1];
+            }
+            destroy_bitmap(src);
+        }
+
+    BITMAP* src = Random(100, 130, rng, true);  // two whole bands and a short one
+    BITMAP* deep[2] = {create_bitmap_ex(24, 100, 130), create_bitmap_ex(24, 100, 130)};
+    clear_to_color(deep[0], makecol_depth(24, 9, 9, 9));
+    clear_to_color(deep[1], makecol_depth(24, 9, 9, 9));
+    DarkenedBlit(src, deep[0], 201);
+    reference(src, deep[1], 201);
+    int differ = 0;
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 100; ++x)
+            differ += getpixel(deep[0], x, y) != getpixel(deep[1], x, y);
+    EXPECT_EQ(differ, 0) << "24-bit target";
+    EXPECT_NE(getpixel(deep[0], 50, 129), makecol_depth(24, 9, 9, 9)) << "the last band was not copied";
+    for (BITMAP* b : {src, deep[0], deep[1]})
+        destroy_bitmap(b);
 }
 
 // The run's peasants and troll and the spinning disk: whole and fractional angles either way round,
