@@ -121,6 +121,22 @@ void MaskedRow(const uint32_t* s, uint32_t* d, int n)
             d[i] = s[i];
 }
 
+// n pixels of s, with `colour` where s has the mask colour: every pixel written, none of d read.
+void MaskedOverRow(const uint32_t* s, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32), c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i m = _mm_cmpeq_epi32(sv, mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(m, c), _mm_andnot_si128(m, sv)));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = s[i] == MASK_COLOR_32 ? colour : s[i];
+}
+
 void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
 {
     int i = 0;
@@ -193,6 +209,17 @@ PK_AVX2 void MaskedRowAvx2(const uint32_t* s, uint32_t* d, int n)
         _mm256_storeu_si256(dp, _mm256_blendv_epi8(sv, _mm256_loadu_si256(dp), m));
     }
     MaskedRow(s + i, d + i, n - i);
+}
+
+PK_AVX2 void MaskedOverRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+    const __m256i mask = _mm256_set1_epi32(MASK_COLOR_32), c = _mm256_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sv, c, _mm256_cmpeq_epi32(sv, mask)));
+    }
+    MaskedOverRow(s + i, d + i, n - i, colour);
 }
 
 PK_AVX2 inline __m256i BlendHalfAvx2(__m256i x, __m256i y, __m256i n1, __m256i n2)
@@ -279,12 +306,13 @@ struct RowKernels {
     void (*masked)(const uint32_t* s, uint32_t* d, int w);
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*darken)(const uint32_t* s, uint32_t* d, int w, int n);
+    void (*over)(const uint32_t* s, uint32_t* d, int w, uint32_t colour);
 };
-const RowKernels baseline{MaskedRow, BlendRow, DarkenRow};
+const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow};
 #ifdef PK_BLIT_AVX2
 // Darkening stays four pixels at a time: on the development machine (an AMD EPYC) the same steps eight
 // pixels at a time measured slower, 2.8 frame copies for a screen against 1.9.
-const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRow};
+const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRow, MaskedOverRowAvx2};
 bool HasAvx2()
 {
     __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
@@ -306,15 +334,11 @@ bool UseBlitPath(BlitPath path)
     return true;
 }
 
-void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+namespace {
+// The source rectangle cut to the source, then the target's to its clip rectangle, as masked_blit
+// cuts them; false when nothing is left.
+bool CutRect(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h)
 {
-    if (!src || !dst)
-        return;
-    if (!Fast(dst) || !Fast(src)) {
-        masked_blit(src, dst, sx, sy, dx, dy, w, h);
-        return;
-    }
-    // The source rectangle cut to the source, then the target's to its clip rectangle.
     if (sx < 0) {
         w += sx;
         dx -= sx;
@@ -341,10 +365,38 @@ void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
     }
     w = std::min(w, x1 - dx);
     h = std::min(h, y1 - dy);
-    if (w <= 0 || h <= 0)
+    return w > 0 && h > 0;
+}
+}  // namespace
+
+void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    if (!Fast(dst) || !Fast(src)) {
+        masked_blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!CutRect(src, dst, sx, sy, dx, dy, w, h))
         return;
     for (int row = 0; row < h; ++row)
         kernels->masked(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w);
+}
+
+void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
+                               int h)
+{
+    if (!src || !rows || !dst)
+        return;
+    if (!CutRect(src, dst, sx, sy, dx, dy, w, h))
+        return;
+    if (!Fast(src) || !Fast(rows) || !Fast(dst) || dx + w > rows->w || dy + h > rows->h) {
+        blit(rows, dst, dx, dy, dx, dy, w, h);
+        MaskedBlit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    for (int row = 0; row < h; ++row)
+        kernels->over(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w, Row(rows, dy + row)[0]);
 }
 
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
@@ -474,18 +526,23 @@ void ClearBitmap(BITMAP* dst, int colour)
     }
 }
 
-void BlitUniformRows(BITMAP* src, BITMAP* dst)
+void BlitUniformRows(BITMAP* src, BITMAP* dst, int top, int bottom)
 {
     if (!src || !dst)
         return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, src->h);
+    if (top >= bottom)
+        return;
     if (!Fast(src) || !Fast(dst)) {
-        blit(src, dst, 0, 0, 0, 0, src->w, src->h);
+        blit(src, dst, 0, top, 0, top, src->w, bottom - top);
         return;
     }
     int x0, y0, x1, y1;
     ClipRect(dst, x0, y0, x1, y1);
     x1 = std::min(x1, src->w);
-    y1 = std::min(y1, src->h);
+    y0 = std::max(y0, top);
+    y1 = std::min(y1, bottom);
     if (x0 >= x1)
         return;
     for (int row = y0; row < y1; ++row)

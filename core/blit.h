@@ -34,8 +34,15 @@ void ClearBitmap(BITMAP* dst, int colour);
 
 // blit(src, dst, 0, 0, 0, 0, src->w, src->h) for a src whose every row is one colour (the run's sky):
 // each row is filled with the colour of src's first pixel in it, so src's rows are never read. A
-// screen-sized copy that reads nothing costs half the memory traffic of one that does.
-void BlitUniformRows(BITMAP* src, BITMAP* dst);
+// screen-sized copy that reads nothing costs half the memory traffic of one that does. With top and
+// bottom, only rows top to bottom - 1.
+void BlitUniformRows(BITMAP* src, BITMAP* dst, int top = 0, int bottom = 1 << 30);
+
+// BlitUniformRows(rows, dst) over the rectangle MaskedBlit(src, dst, sx, sy, dx, dy, w, h) draws, then
+// that MaskedBlit: each pixel there is src's, or where src has the mask colour, the colour of rows in
+// that row. Every pixel is written once and none of dst is read (the far hills with the sky behind).
+void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
+                               int h);
 
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
 // Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine

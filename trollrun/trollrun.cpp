@@ -26,8 +26,7 @@ const double kTopSpeed = 550;
 // Sky, far hills, hill, clouds.
 void DrawWorld(TROLLRUN& run)
 {
-    run.DrawSky();
-    run.DrawHillBG();
+    run.DrawSkyAndHillBG();
     run.DrawSineHill(0);
     run.DrawClouds();
 }

@@ -133,6 +133,8 @@ public:
     void DrawSky();
     void DrawSineHill(unsigned sourceX);
     void DrawHillBG();
+    // DrawSky then DrawHillBG, in one pass where the far hills are.
+    void DrawSkyAndHillBG();
     int GenerateCloudY();
     void DrawClouds();
 
