@@ -328,10 +328,11 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { FlipScreen(); },
         [&] { DarkenBitmap(back_buffer, 166); },
         [&] { DarkenedBlit(back_buffer, screen, 166); },
+        [&] { run.DrawSkyAndHillBG(); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
                            "bursts", "combo", "health bar", "score", "flip", "game-over darkening",
-                           "game-over darkened copy to the screen"};
+                           "game-over darkened copy to the screen", "sky and far hills in one pass"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -486,21 +487,24 @@ public:
         std::printf("\nlast-level cache %.1f MB: %s, so the %s goals apply\n", double(cache) / (1 << 20),
                     inCache ? "it holds a frame's working set" : "it cannot hold a frame's working set",
                     inCache ? "in-cache (k, in BM_FrameCopy)" : "main-memory (j, in BM_FrameCopyDram)");
-        std::printf("%-40s %12s %7s %5s %7s %5s %6s %5s\n", "figure", "median", "copies", "k", "dram", "j", "goal",
+        std::printf("%-52s %12s %7s %5s %7s %5s %6s %5s\n", "figure", "median", "copies", "k", "dram", "j", "goal",
                     "runs");
         for (const auto& [name, times] : seconds) {
             const double m = Median(times);
-            if (copy > 0 && dram > 0 && name.find("Frame") != std::string::npos) {
+            if (copy > 0 && (name.find("Frame") != std::string::npos || name.find("Step") != std::string::npos)) {
                 const Goal* g = GoalOf(name);
-                const char* verdict = !g ? "" : (inCache ? m / copy <= g->k : m / dram <= g->j) ? "met" : "MISSED";
+                const double perDram = dram > 0 ? m / dram : 0;  // 0: BM_FrameCopyDram was not run
+                const char* verdict = !g || (!inCache && dram <= 0) ? ""
+                                      : (inCache ? m / copy <= g->k : perDram <= g->j) ? "met"
+                                                                                        : "MISSED";
                 if (g)
-                    std::printf("%-40s %9.1f us %7.2f %5.1f %7.2f %5.1f %6s %5zu\n", name.c_str(), m * 1e6, m / copy,
-                                g->k, m / dram, g->j, verdict, times.size());
+                    std::printf("%-52s %9.1f us %7.2f %5.1f %7.2f %5.1f %6s %5zu\n", name.c_str(), m * 1e6, m / copy,
+                                g->k, perDram, g->j, verdict, times.size());
                 else
-                    std::printf("%-40s %9.1f us %7.2f %5s %7.2f %5s %6s %5zu\n", name.c_str(), m * 1e6, m / copy, "",
-                                m / dram, "", "", times.size());
+                    std::printf("%-52s %9.1f us %7.2f %5s %7.2f %5s %6s %5zu\n", name.c_str(), m * 1e6, m / copy, "",
+                                perDram, "", "", times.size());
             } else {
-                std::printf("%-40s %9.3f ms %7s %5s %7s %5s %6s %5zu\n", name.c_str(), m * 1e3, "", "", "", "", "",
+                std::printf("%-52s %9.3f ms %7s %5s %7s %5s %6s %5zu\n", name.c_str(), m * 1e3, "", "", "", "", "",
                             times.size());
             }
         }
@@ -553,7 +557,7 @@ private:
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
