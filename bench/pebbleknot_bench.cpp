@@ -28,7 +28,7 @@
 #define RUNNING_ON_VALGRIND 0
 #endif
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"

@@ -1,8 +1,8 @@
 # The soak (soak.cpp): a million frames of seeded random play through main's menu loop, sampling what
 # could pile up; run by hand, figures in README.md. It plays through the test harness and robots'
 # folder helpers and counts live bitmaps and fonts with textstrip_live.
-add_executable(pk_soak soak.cpp ${PROJECT_SOURCE_DIR}/core/session.cpp)
-target_link_libraries(pk_soak PRIVATE pk_frontend pk_trollrun pk_run_robot pk_harness textstrip_live)
+add_executable(pk_soak soak.cpp)
+target_link_libraries(pk_soak PRIVATE pk_program pk_run_robot pk_harness textstrip_live)
 target_include_directories(pk_soak PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(pk_soak PRIVATE PK_GAME_DIR="${PK_GAME_DIR}")
 target_link_options(pk_soak PRIVATE -Wl,--wrap=_Z15DisplayMainMenuii)

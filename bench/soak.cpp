@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/input.h"
-#include "core/session.h"
+#include "program/menuloop.h"
 #include "core/sound.h"
 #include "frontend/unlocks.h"
 #include "tests/harness/harness.h"
@@ -83,7 +83,7 @@ namespace {
 // to their checkpoints.
 class RandomPlayer {
 public:
-    RandomPlayer(unsigned seed, long frames, TROLLRUN& run, const SessionSummary& played)
+    RandomPlayer(unsigned seed, long frames, TROLLRUN& run, const MenuLoopSummary& played)
         : rng(seed), frames(frames), run(run), played(played)
     {
     }
@@ -132,7 +132,7 @@ private:
     std::mt19937 rng;
     long frames;
     TROLLRUN& run;
-    const SessionSummary& played;
+    const MenuLoopSummary& played;
 };
 
 }  // namespace
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
 
     TROLLRUN trollRun;
     soakRun = &trollRun;
-    SessionSummary played;  // every run and mode visit, a few bytes each
+    MenuLoopSummary played;  // every run and mode visit, a few bytes each
     RandomPlayer player(seed, frames, trollRun, played);
     FrameScript script(16);
     // Each flip's callback sets the length of the next one.

@@ -1,6 +1,6 @@
 #include "core/graphics.h"
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics_test.h"
 #include "core/input.h"
 #include "core/timer.h"

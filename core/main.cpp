@@ -9,7 +9,7 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/replay.h"
-#include "core/session.h"
+#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/unlocks.h"
@@ -40,7 +40,7 @@ int main(int, char**)
     ChangeUnlock(unlocks & 1, unlocks & 2);
     KeepSavedUnlocks(Replaying());
 
-    SessionSummary summary;
+    MenuLoopSummary summary;
     RunMenuLoop(trollRun, summary);
     // A recorded or replayed game ends with what was played in it, to compare one with the other.
     if (Recording() || Replaying())

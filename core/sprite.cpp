@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/blit.h"
-#include "core/bmpcheck.h"
+#include "platform/draw/blit.h"
+#include "platform/bmp/bmpcheck.h"
 #include "core/graphics.h"
 
 SPRITE::SPRITE() : image(nullptr) {}

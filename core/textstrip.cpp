@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics.h"
 
 void GAMEFONT::Load(const char* filename, int newSize)

@@ -2,11 +2,12 @@
 # Who may include whom. Fails (exit 1, one line per fault) when
 #  - a source outside platform/, tests/ and bench/ sees a header of SDL, FreeType, libopenmpt or libmpg123,
 #    directly or through one of the project's own headers (such as a platform layer's internal.h);
-#  - a folder includes upward: core/ any of trollrun/, minigames/, frontend/; minigames/ trollrun/ or
-#    frontend/; trollrun/ the menu or the minigame modes (frontend/menu.h, frontend/mgmode.h; the unlocks
-#    are fine); platform/ any game folder.
-# tests/ and bench/ may look inside the platform layers they test. The programs' own sources (main and
-# the session loop: they stand above every folder) may include anything of the game.
+#  - a folder includes upward: nothing but the programs includes program/ (the menu loop); core/ any of
+#    trollrun/, minigames/, frontend/; minigames/ trollrun/ or frontend/; trollrun/ the menu or the
+#    minigame modes (frontend/menu.h, frontend/mgmode.h; the unlocks are fine); frontend/ trollrun/;
+#    platform/ any game folder.
+# tests/ and bench/ may look inside the platform layers they test. The programs' own sources (the
+# game's main and the replay tool: they stand above every folder) may include anything of the game.
 # Usage: check_includes.sh [tree [program source...]], the sources relative to the tree; CTest passes
 # those of the game's executables (tests/layering.cmake). Without them only core/main.cpp is one.
 set -u
@@ -103,10 +104,11 @@ outside_seen_by() {
 # The folders a folder may not include, as patterns of included project paths.
 upward_for() {
     case $1 in
-    core/*) echo '^(trollrun|minigames|frontend)/' ;;
-    minigames/*) echo '^(trollrun|frontend)/' ;;
-    trollrun/*) echo '^frontend/(menu|mgmode)\.h$' ;;
-    platform/*) echo '^(core|trollrun|minigames|frontend)/' ;;
+    core/*) echo '^(program|trollrun|minigames|frontend)/' ;;
+    minigames/*) echo '^(program|trollrun|frontend)/' ;;
+    trollrun/*) echo '^(program/|frontend/(menu|mgmode)\.h$)' ;;
+    frontend/*) echo '^(program|trollrun)/' ;;
+    platform/*) echo '^(program|core|trollrun|minigames|frontend)/' ;;
     esac
 }
 

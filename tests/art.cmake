@@ -6,7 +6,7 @@ pk_gtest(bmp_check_test SOURCES unit/bmp_check_test.cpp LIBS pk_core)
 # into the program itself, so the instrumented copies are the ones that run. Built like pk_gtest,
 # with "asan." before the test names so they stand apart from the plain build's.
 function(pk_art_asan name label)
-  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/core/sprite.cpp ${PROJECT_SOURCE_DIR}/core/bmpcheck.cpp
+  add_executable(${name} ${ARGN} ${PROJECT_SOURCE_DIR}/core/sprite.cpp ${PROJECT_SOURCE_DIR}/platform/bmp/bmpcheck.cpp
                  unit/bmp_asan_options.cpp)
   target_link_libraries(${name} PRIVATE pk_core pk_harness GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PK_GAME_DIR="${PK_GAME_DIR}" PK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

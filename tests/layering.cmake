@@ -5,12 +5,15 @@
 set(PK_LAYER_pk_fileio 0)
 set(PK_LAYER_pk_text 1)
 set(PK_LAYER_pk_sound 1)
+set(PK_LAYER_pk_draw 1)
+set(PK_LAYER_pk_bmp 1)
 set(PK_LAYER_pk_core 2)
 set(PK_LAYER_pk_unlocks 2)
 set(PK_LAYER_pk_minigames 3)
 set(PK_LAYER_pk_trollrun 4)
 set(PK_LAYER_pk_frontend 4)
-set(PK_LAYERED_LIBRARIES pk_fileio pk_text pk_sound pk_core pk_unlocks pk_minigames pk_trollrun pk_frontend)
+set(PK_LAYER_pk_program 5)
+set(PK_LAYERED_LIBRARIES pk_fileio pk_text pk_sound pk_draw pk_bmp pk_core pk_unlocks pk_minigames pk_trollrun pk_frontend pk_program)
 
 foreach(lib ${PK_LAYERED_LIBRARIES})
   if(NOT TARGET ${lib})
@@ -37,7 +40,7 @@ foreach(lib ${PK_LAYERED_LIBRARIES})
   set_tests_properties(layering_link_${lib} PROPERTIES LABELS unit)
 endforeach()
 
-# The programs' own sources (main, the session loop) stand above every folder.
+# The programs' own sources (the game's main, the replay tool) stand above every folder.
 set(PK_PROGRAM_SOURCES)
 foreach(program pebbleknot pebbleknot-replay)
   if(TARGET ${program})

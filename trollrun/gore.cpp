@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/timer.h"
 

@@ -123,8 +123,9 @@ public:
     void InitMisc();
     void LoadSprites();
     void DestroySprites();
+
     // The run's scene: everything a run frame draws, back to front, without the attack handling and
-    // the checkpoint. The run's frame, the interlude and the game-over screen all draw it.
+    // the checkpoint. The run's frame, the interlude and the game-over screen all draw it (scene.cpp).
     void DrawScene();
 
     // Hills, sky and clouds (world.cpp).
@@ -143,7 +144,7 @@ public:
     void SetPeasantLoc(int i, int x, double speed);
     void DrawAllPeasants();
 
-    // Smashing (smash.cpp).
+    // Smashing (smash.cpp; the banner it sets is in banner.cpp).
     void CollisionDetectPeasants();
 
     // Status display (status.cpp).

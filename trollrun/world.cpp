@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "core/graphics.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // opaque, masked and turned (by an angle from the input) into the back buffer without fault.
 #include <cstring>
 
-#include "core/bmpcheck.h"
+#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/bmpcheck.h"
+#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
 #include "tests/harness/harness.h"
 #include "tests/unit/bmp_builder.h"

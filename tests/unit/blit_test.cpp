@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 #include "tests/harness/harness.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "core/bmpcheck.h"
+#include "platform/bmp/bmpcheck.h"
 #include "core/graphics.h"
 #include "core/sprite.h"
 #include "tests/harness/harness.h"

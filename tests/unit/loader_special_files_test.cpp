@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/bmpcheck.h"
+#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
 #include "core/textstrip.h"
 #include "frontend/unlocks.h"

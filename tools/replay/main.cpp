@@ -19,7 +19,7 @@
 #include "core/headless.h"
 #include "core/input.h"
 #include "core/replay.h"
-#include "core/session.h"
+#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "frontend/unlocks.h"
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     ChangeUnlock(flags & 1, flags & 2);
     KeepSavedUnlocks(Replaying());
 
-    SessionSummary summary;
+    MenuLoopSummary summary;
     const auto start = std::chrono::steady_clock::now();
     lastFlip = start;
     RunMenuLoop(trollRun, summary);

@@ -1,4 +1,4 @@
-// The menu loop of a whole session, shared by the game's main and the headless replay tool, and the
+// The menu loop of the whole program, shared by the game's main and the headless replay tool, and the
 // summary of what was played in it: the runs' counters, the modes' totals and the save at the end.
 #pragma once
 #include <string>
@@ -13,13 +13,13 @@ struct ModeSummary {
     int kind;    // 0 Kill Mario, 1 Stop the Disk
     int stages;  // stages played, the lost one included
 };
-struct SessionSummary {
+struct MenuLoopSummary {
     std::vector<RunSummary> runs;
     std::vector<ModeSummary> modes;
 };
 
 // Shows the menu and plays each choice until QUIT or Escape, noting every run and mode in `summary`.
-void RunMenuLoop(TROLLRUN& trollRun, SessionSummary& summary);
+void RunMenuLoop(TROLLRUN& trollRun, MenuLoopSummary& summary);
 
 // The summary as text: "flips N", a line per run and per mode in the order played, and the save file.
-std::string FormatSummary(const SessionSummary& summary, unsigned long long flips, const char* saveFile);
+std::string FormatSummary(const MenuLoopSummary& summary, unsigned long long flips, const char* saveFile);

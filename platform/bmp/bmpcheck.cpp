@@ -1,4 +1,4 @@
-#include "core/bmpcheck.h"
+#include "platform/bmp/bmpcheck.h"
 
 #include <allegro.h>
 

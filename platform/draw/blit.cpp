@@ -1,4 +1,4 @@
-#include "core/blit.h"
+#include "platform/draw/blit.h"
 
 #include <allegro/internal/aintern.h>
 

@@ -1,4 +1,4 @@
-#include "core/session.h"
+#include "program/menuloop.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@
 #include "platform/fileio/datafile.h"
 #include "trollrun/trollrun.h"
 
-void RunMenuLoop(TROLLRUN& trollRun, SessionSummary& summary)
+void RunMenuLoop(TROLLRUN& trollRun, MenuLoopSummary& summary)
 {
     int choice;
     do {
@@ -27,7 +27,7 @@ void RunMenuLoop(TROLLRUN& trollRun, SessionSummary& summary)
     } while (choice <= 2);
 }
 
-std::string FormatSummary(const SessionSummary& summary, unsigned long long flips, const char* saveFile)
+std::string FormatSummary(const MenuLoopSummary& summary, unsigned long long flips, const char* saveFile)
 {
     std::string out = "flips " + std::to_string(flips) + "\n";
     char line[160];
