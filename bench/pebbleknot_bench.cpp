@@ -329,10 +329,12 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { DarkenBitmap(back_buffer, 166); },
         [&] { DarkenedBlit(back_buffer, screen, 166); },
         [&] { run.DrawSkyAndHillBG(); },
+        [&] { UpdateAllVectors(); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
                            "bursts", "combo", "health bar", "score", "flip", "game-over darkening",
-                           "game-over darkened copy to the screen", "sky and far hills in one pass"};
+                           "game-over darkened copy to the screen", "sky and far hills in one pass",
+                           "stepping the values (part of the flip)"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -557,7 +559,7 @@ private:
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

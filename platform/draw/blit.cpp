@@ -3,6 +3,7 @@
 #include <allegro/internal/aintern.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -319,17 +320,72 @@ void RotatedScanline(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, f
     }
 }
 
+#ifdef PK_BLIT_AVX2
+// RotatedScanline eight pixels at a time, for a sprite whose rows lie evenly spaced from its first
+// (every memory bitmap the game makes): the eight source points are the same sums, taken in lanes,
+// and fetched in one gather at row * pitch + column. The pixels left over go one by one as above.
+PK_AVX2 void RotatedScanlineAvx2(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v,
+                                 fixed du, fixed dv)
+{
+    uint32_t* d = Row(bmp, y);
+    const int* base = reinterpret_cast<const int*>(spr->line[0]);
+    const int pitch = spr->h > 1 ? static_cast<int>((spr->line[1] - spr->line[0]) / 4) : 0;
+    uint32_t uu = static_cast<uint32_t>(u), vv = static_cast<uint32_t>(v);
+    const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i su8 = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(su)));
+    const __m256i sv8 = _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(sv)));
+    const __m256i pitchv = _mm256_set1_epi32(pitch), mask = _mm256_set1_epi32(MASK_COLOR_32);
+    int x = left >> 16;
+    const int last = right >> 16;
+    for (; x + 7 <= last; x += 8) {
+        const __m256i uv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(uu)), su8);
+        const __m256i vv8 = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(vv)), sv8);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv8, 16), pitchv),
+                                            _mm256_srai_epi32(uv, 16));
+        const __m256i c = _mm256_i32gather_epi32(base, at, 4);
+        uu += 8 * su;
+        vv += 8 * sv;
+        const __m256i m = _mm256_cmpeq_epi32(c, mask);
+        const int bits = _mm256_movemask_epi8(m);
+        if (bits == -1)
+            continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + x);
+        _mm256_storeu_si256(dp, bits == 0 ? c : _mm256_blendv_epi8(c, _mm256_loadu_si256(dp), m));
+    }
+    if (x <= last)
+        RotatedScanline(bmp, spr, x << 16, y, right, static_cast<fixed>(uu), static_cast<fixed>(vv), du, dv);
+}
+#endif
+
+// Whether every row of b follows the one before at the same distance, a whole number of pixels.
+bool EvenRows(BITMAP* b)
+{
+    if (b->h < 2)
+        return true;
+    const std::ptrdiff_t pitch = b->line[1] - b->line[0];
+    if (pitch <= 0 || pitch % 4 != 0)
+        return false;
+    for (int y = 2; y < b->h; ++y)
+        if (b->line[y] - b->line[y - 1] != pitch)
+            return false;
+    return true;
+}
+
 struct RowKernels {
     void (*masked)(const uint32_t* s, uint32_t* d, int w);
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*darken)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*over)(const uint32_t* s, uint32_t* d, int w, uint32_t colour);
+    // A turned sprite's scanline, for sprites with even rows (EvenRows).
+    void (*rotated)(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v, fixed du,
+                    fixed dv);
 };
-const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow};
+const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, RotatedScanline};
 #ifdef PK_BLIT_AVX2
 // Darkening eight pixels at a time halves its instructions: 41 us a screen against 65 us four at a
 // time on the development machine, where it is bound by them rather than by memory.
-const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2};
+const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, RotatedScanlineAvx2};
 bool HasAvx2()
 {
     __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
@@ -519,7 +575,7 @@ void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed c
     fixed xs[4], ys[4];
     _rotate_scale_flip_coordinates(src->w << 16, src->h << 16, x, y, cx, cy, angle, itofix(1), itofix(1),
                                    FALSE, FALSE, xs, ys);
-    _parallelogram_map(dst, src, xs, ys, RotatedScanline, FALSE);
+    _parallelogram_map(dst, src, xs, ys, EvenRows(src) ? kernels->rotated : RotatedScanline, FALSE);
 }
 
 void ClearBitmap(BITMAP* dst, int colour)
