@@ -285,6 +285,24 @@ void BM_FrameCopyDram(benchmark::State& state)
     state.counters["LLC_MB"] = double(cache) / (1 << 20);
 }
 
+// The copy the flip makes when the player chose a larger picture: the 640x480 back buffer to a screen
+// N times as wide and high, each pixel an N x N block (ScaledBlit). The frame's own drawing comes on top.
+void BM_ScaledFrameCopy(benchmark::State& state)
+{
+    StartHeadless();
+    const int scale = static_cast<int>(state.range(0));
+    std::unique_ptr<BITMAP, void (*)(BITMAP*)> from(create_bitmap(640, 480), destroy_bitmap);
+    std::unique_ptr<BITMAP, void (*)(BITMAP*)> to(create_bitmap(640 * scale, 480 * scale), destroy_bitmap);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            reinterpret_cast<uint32_t*>(from->line[y])[x] = static_cast<uint32_t>(x * 2654435761u ^ y);
+    for (auto _ : state) {
+        ScaledBlit(from.get(), to.get(), scale, 0, 0);
+        benchmark::DoNotOptimize(to->line[0]);
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_RunFrameHeaviest(benchmark::State& state)
 {
     StartHeadless();
@@ -558,6 +576,7 @@ private:
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaledFrameCopy)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameStep)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,10 @@
 #pragma once
 #include <allegro.h>
 
+// The size every frame is drawn at, whatever the size of the screen it is shown on.
+constexpr int kGameWidth = 640;
+constexpr int kGameHeight = 480;
+
 extern BITMAP* back_buffer;
 
 // Called by FlipScreen once per flip, after the frame is shown and before the buttons are sampled.
@@ -15,5 +19,6 @@ void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b);
 void FlipScreen();
 // FlipScreen with the back buffer darkened at alpha on its way to the screen (as DarkenBitmap would
 // darken it; 0 or below is the plain copy) and `over`, when given, copied masked on top at (x, y).
-// The back buffer keeps the undarkened frame. The game-over fade: one pass over the frame, not two.
+// The back buffer keeps the undarkened frame (unless the screen is enlarged: then it is darkened in
+// place first). The game-over fade: one pass over the frame, not two.
 void FlipScreenDarkened(int alpha, BITMAP* over, int x, int y);

@@ -1,5 +1,7 @@
 #include "core/input.h"
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <allegro.h>
 
 #include "core/replay.h"
@@ -15,6 +17,37 @@ const int actionKeys[] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCON
 const int escapeKeys[] = {KEY_ESC};
 const int upKeys[] = {KEY_UP, KEY_W, KEY_8_PAD};
 const int downKeys[] = {KEY_DOWN, KEY_S, KEY_2_PAD};
+
+// The X keyboard driver learns of a key only from its events, so a key already down when the game's
+// window appeared is never seen until it is pressed again. The X server's own keymap knows it.
+struct HeldKey {
+    int code;
+    KeySym sym;
+};
+const HeldKey heldKeys[] = {
+    {KEY_SPACE, XK_space},     {KEY_ENTER, XK_Return},       {KEY_LSHIFT, XK_Shift_L},
+    {KEY_RSHIFT, XK_Shift_R},  {KEY_LCONTROL, XK_Control_L}, {KEY_RCONTROL, XK_Control_R},
+    {KEY_ESC, XK_Escape},      {KEY_UP, XK_Up},              {KEY_W, XK_w},
+    {KEY_8_PAD, XK_KP_8},      {KEY_8_PAD, XK_KP_Up},        {KEY_DOWN, XK_Down},
+    {KEY_S, XK_s},             {KEY_2_PAD, XK_KP_2},         {KEY_2_PAD, XK_KP_Down},
+};
+
+void SeedHeldKeys()
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS)
+        return;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    char keymap[32];
+    XQueryKeymap(display, keymap);
+    for (const HeldKey& k : heldKeys) {
+        const KeyCode code = XKeysymToKeycode(display, k.sym);
+        if (code != 0 && (keymap[code / 8] >> (code % 8)) & 1)
+            key[k.code] = 1;
+    }
+    XCloseDisplay(display);
+}
 
 template <size_t N>
 bool AnyDown(const int (&codes)[N])
@@ -36,6 +69,7 @@ void Sample(bool& prev, bool& cur, const int (&codes)[N])
 void InitInput()
 {
     install_keyboard();
+    SeedHeldKeys();
     ButtonACur = ButtonEscapeCur = ButtonUpCur = ButtonDownCur = false;
     UpdateInput();
 }

@@ -2,6 +2,10 @@
 
 #include <allegro.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,6 +20,8 @@ namespace {
 constexpr size_t kHeaderBytes = 8 + 2 + 4;
 // Far beyond any real game (an hour at 5000 frames per second is about 100 MB).
 constexpr size_t kMaxRecordingBytes = 256u << 20;
+// Samples are written in blocks of this size at most, and at least once a second of game clock.
+constexpr size_t kFlushBytes = 64 * 1024;
 
 RECORDINGWRITER writer;
 RECORDINGREADER reader;
@@ -27,7 +33,8 @@ uint64_t flips = 0;
 {
     std::fprintf(stderr, "pebbleknot: the recording ended before the game did%s%s\n",
                  why.empty() ? "" : ": ", why.c_str());
-    writer.Close();
+    if (!writer.Close())
+        std::fprintf(stderr, "pebbleknot: %s\n", writer.LossReport().c_str());
     std::exit(kReplayEndedExitCode);
 }
 }  // namespace
@@ -124,27 +131,83 @@ bool RECORDINGREADER::NextUnlocks(uint8_t& out, std::string& error)
     return true;
 }
 
-bool RECORDINGWRITER::Open(const char* path, uint32_t seed)
+// The save and the data files in the game's folder: a recording never overwrites one of them.
+const char* const kGameFiles[] = {
+    "save.dat",     "arrow.bmp",    "bar.bmp",      "bargreen.bmp", "barred.bmp",  "bowsera.bmp",
+    "bowserb.bmp",  "bridge.bmp",   "cloud.bmp",    "disk.bmp",     "fire.bmp",    "fireball.bmp",
+    "hillbg.bmp",   "lava.bmp",     "logo.bmp",     "mario1.bmp",   "mario2.bmp",  "marioplat.bmp",
+    "mgflag.bmp",   "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "troll1.bmp",  "troll2.bmp",
+    "troll3.bmp",   "troll4.bmp",   "carbon.ttf",   "motivati.xm",  "smush.mp3",   "breath.mp3",
+    "sizzle.mp3",   "click.mp3",
+};
+
+int OpenGameOutputFile(const char* target, std::string& why)
+{
+    return OpenOutputFile(target, kGameFiles, sizeof kGameFiles / sizeof *kGameFiles, why);
+}
+
+ssize_t (*RECORDINGWRITER::writeCall)(int, const void*, size_t) = ::write;
+
+bool RECORDINGWRITER::Open(const char* target, uint32_t seed, std::string& why)
 {
     Close();
-    file = std::fopen(path, "wb");
-    if (!file)
+    fd = OpenGameOutputFile(target, why);
+    if (fd < 0)
         return false;
+    path = target;
+    pending.clear();
+    pending.reserve(kFlushBytes);
+    clockEnds.clear();
+    written = produced = 0;
+    failure = 0;
+    lastClock = lastFlush = keptClock = 0;
     uint8_t header[kHeaderBytes];
     std::memcpy(header, kRecordingMagic, sizeof kRecordingMagic);
     header[8] = kRecordingVersion & 0xff;
     header[9] = kRecordingVersion >> 8;
     for (int i = 0; i < 4; ++i)
         header[10 + i] = (seed >> (8 * i)) & 0xff;
-    std::fwrite(header, 1, sizeof header, file);
-    std::fflush(file);
-    lastClock = lastFlush = 0;
+    Put(header, sizeof header);
+    Flush();
     return true;
+}
+
+void RECORDINGWRITER::Put(const uint8_t* bytes, size_t n, bool clockSample)
+{
+    produced += n;
+    if (failure)
+        return;  // the file stopped growing at the first failure; the game goes on
+    pending.insert(pending.end(), bytes, bytes + n);
+    if (clockSample)
+        clockEnds.emplace_back(pending.size(), lastClock);
+    if (pending.size() >= kFlushBytes)
+        Flush();
+}
+
+void RECORDINGWRITER::Flush()
+{
+    size_t done = 0;
+    while (!failure && done < pending.size()) {
+        const ssize_t n = writeCall(fd, pending.data() + done, pending.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failure = n < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<size_t>(n);
+    }
+    written += done;
+    // The game is kept whole up to the last clock sample that was written out entirely.
+    for (const auto& [end, clock] : clockEnds)
+        if (end <= done)
+            keptClock = clock;
+    pending.clear();
+    clockEnds.clear();
 }
 
 void RECORDINGWRITER::Clock(uint32_t clock)
 {
-    if (!file)
+    if (fd < 0)
         return;
     uint8_t event[6];
     size_t n = 0;
@@ -154,36 +217,50 @@ void RECORDINGWRITER::Clock(uint32_t clock)
         event[n++] = static_cast<uint8_t>((delta & 0x7f) | (delta >= 0x80 ? 0x80 : 0));
         delta >>= 7;
     } while (delta);
-    std::fwrite(event, 1, n, file);
     lastClock = clock;
+    Put(event, n, true);
     if (clock - lastFlush >= 1000) {
-        std::fflush(file);
+        Flush();
         lastFlush = clock;
     }
 }
 
 void RECORDINGWRITER::Keys(uint16_t keys)
 {
-    if (!file)
+    if (fd < 0)
         return;
     const uint8_t event[3] = {'K', static_cast<uint8_t>(keys & 0xff), static_cast<uint8_t>(keys >> 8)};
-    std::fwrite(event, 1, sizeof event, file);
+    Put(event, sizeof event);
 }
 
 void RECORDINGWRITER::Unlocks(uint8_t flags)
 {
-    if (!file)
+    if (fd < 0)
         return;
     const uint8_t event[2] = {'U', flags};
-    std::fwrite(event, 1, sizeof event, file);
+    Put(event, sizeof event);
 }
 
-void RECORDINGWRITER::Close()
+bool RECORDINGWRITER::Close()
 {
-    if (file) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    if (fd < 0)
+        return !failure;
+    Flush();
+    if (close(fd) != 0 && !failure)
+        failure = errno;  // a network or quota file system may report a lost write only here
+    fd = -1;
+    return !failure;
+}
+
+std::string RECORDINGWRITER::LossReport() const
+{
+    if (!failure)
+        return "";
+    char line[160];
+    std::snprintf(line, sizeof line, "%llu of its %llu bytes were written (the game's first %.1f s)",
+                  static_cast<unsigned long long>(written), static_cast<unsigned long long>(produced),
+                  keptClock / 1000.0);
+    return "the recording " + path + " is incomplete: " + line + ": " + std::strerror(failure);
 }
 
 bool StartReplayFromFile(const char* path, std::string& error)
@@ -212,8 +289,9 @@ uint32_t StartSession(uint32_t timeSeed)
         seed = reader.Seed();
     }
     if (const char* record = std::getenv("PEBBLEKNOT_RECORD"); record && *record) {
-        if (!writer.Open(record, seed)) {
-            std::fprintf(stderr, "pebbleknot: cannot write the recording %s\n", record);
+        std::string why;
+        if (!writer.Open(record, seed, why)) {
+            std::fprintf(stderr, "pebbleknot: cannot write the recording %s: %s\n", record, why.c_str());
             std::exit(kBadRecordingExitCode);
         }
     }
@@ -225,6 +303,8 @@ void EndSession()
     writer.Close();
     replaying = false;
 }
+
+std::string SessionRecordingLoss() { return writer.LossReport(); }
 
 bool Replaying() { return replaying; }
 

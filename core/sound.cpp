@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+
+#include "core/options.h"
 #include "platform/sound/fsound.h"
 
 FMUSIC_MODULE* bgmusic = nullptr;
@@ -39,7 +42,11 @@ int InitSound()
         allegro_message("Wrong FMOD library detected. You should be using FMOD %.02f\n", 3.74);
         return 1;
     }
+    // Silent play, when the player asked for it: the system starts without a device and holds nothing.
+    FSOUND_SetOutput(GetPlayerOptions().noSound ? FSOUND_OUTPUT_NOSOUND : FSOUND_OUTPUT_DEFAULT);
     if (!FSOUND_Init(32000, 64, 0)) {
+        std::fputs("pebbleknot: no sound output could be started; to play without sound, start the game "
+                   "with --no-sound\n", stderr);
         allegro_message("%s\n", FMOD_ErrorString(FSOUND_GetError()));
         return 1;
     }

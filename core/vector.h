@@ -2,6 +2,21 @@
 // AllVectors, which FlipScreen steps once per frame. Bounds can wrap it around or stop it.
 #pragma once
 
+#include <climits>
+
+// A double truncated toward zero to an int, held at INT_MIN or INT_MAX beyond int's range (a frame
+// hours long moves a value that far) and 0 for NaN, where a plain conversion is undefined.
+inline int SaturatedInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483648.0)
+        return INT_MAX;
+    if (v <= -2147483649.0)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
 class VECTOR {
 public:
     VECTOR();
@@ -16,7 +31,7 @@ public:
     void Update(double dt);  // by dt seconds
 
     double GetValue() const { return value; }
-    int GetValueFloor() const { return static_cast<int>(value); }  // truncates toward zero
+    int GetValueFloor() const { return SaturatedInt(value); }  // truncates toward zero
     void SetValue(double v) { value = v; }
     void SetValue(int v) { value = v; }
     void SetUPS(double v) { ups = v; }

@@ -1,6 +1,8 @@
 #include "frontend/unlocks.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,34 @@ bool MayReplace(const char* filename, bool& exists, mode_t& mode)
            access(filename, W_OK) == 0;
 }
 
+// Temporary saves left behind by a write killed before its rename ("save.dat.tmp<pid>"): removed
+// unless the process that made one still runs (it may be renaming it this moment).
+void RemoveStaleTemporaries(const std::string& filename)
+{
+    const size_t slash = filename.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : filename.substr(0, slash));
+    const std::string prefix = (slash == std::string::npos ? filename : filename.substr(slash + 1)) + ".tmp";
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.size() - prefix.size() > 9 ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
+        const bool running = pid > 0 && (kill(pid, 0) == 0 || errno != ESRCH);
+        if (pid != getpid() && running)
+            continue;
+        const std::string path = dir + "/" + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(d);
+}
+
 bool WriteAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
@@ -135,12 +165,9 @@ void WriteUnlocks(const char* filename)
         spin = spin || savedSpin;
     }
     const char data[3] = {mario ? '1' : '0', ' ', spin ? '1' : '0'};
+    RemoveStaleTemporaries(filename);
     const std::string temp = std::string(filename) + ".tmp" + std::to_string(getpid());
-    int fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {  // left behind by a crashed run with our process id
-        unlink(temp.c_str());
-        fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    }
+    const int fd = unlocksFileOps.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return;
     bool ok = WriteAll(fd, data, sizeof data) && (!exists || fchmod(fd, mode) == 0) &&

@@ -134,7 +134,7 @@ void KILLMARIO::DrawMario()
         marioSprite.DisplayMaskedXY(140, platform.y.GetValueFloor() - marioSprite.GetHeight());
         return;
     }
-    marioFallingSprite.DisplayMaskedXY(140, static_cast<int>(mario.y));
+    marioFallingSprite.DisplayMaskedXY(140, SaturatedInt(mario.y));
     mario.y = mario.y + mario.velocity.GetValue() * FrameTime();
 }
 

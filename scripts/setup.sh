@@ -6,9 +6,9 @@ mode=${1:-game}
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 game_pkgs="cmake g++ make pkg-config liballegro4-dev libfreetype-dev zlib1g-dev libsdl2-dev
-  libsdl2-mixer-dev libmpg123-dev libopenmpt-dev lame fonts-bebas-neue x11-utils"
+  libsdl2-mixer-dev libmpg123-dev libopenmpt-dev libpng-dev libx11-dev lame fonts-bebas-neue x11-utils"
 test_pkgs="libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick xmp sox
-  dpkg-dev desktop-file-utils appstream libx11-dev
+  dpkg-dev debhelper lintian man-db desktop-file-utils appstream libx11-dev
   clang libclang-rt-14-dev"
 
 pkgs=$game_pkgs

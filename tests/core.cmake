@@ -11,3 +11,5 @@ set_tests_properties(e2e_startup PROPERTIES LABELS e2e TIMEOUT 300
   ENVIRONMENT "PK_GAME_DIR=${PK_GAME_DIR};PK_E2E_LIB=${CMAKE_CURRENT_SOURCE_DIR}/e2e/lib.sh;PK_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/e2e-tmp")
 
 pk_gtest(core_text_test SOURCES screens/core_text_test.cpp LIBS pk_core LABELS screens)
+# The player's options read from the environment.
+pk_gtest(options_test SOURCES unit/options_test.cpp LIBS pk_core)

@@ -3,6 +3,8 @@
 pk_gtest(font_outline_test SOURCES unit/font_outline_test.cpp LIBS pk_core)
 pk_gtest(loader_special_files_test SOURCES unit/loader_special_files_test.cpp LIBS pk_core pk_unlocks)
 add_dependencies(loader_special_files_test pk_art pk_font)
+# Whole-file reads at the file's size.
+pk_gtest(datafile_test SOURCES unit/datafile_test.cpp LIBS pk_fileio)
 
 # The song tool on bad scores, run as the build runs it.
 pk_gtest(songtool_test SOURCES unit/songtool_test.cpp)

@@ -20,6 +20,10 @@ set_property(TEST e2e_nofont APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_
 pk_gtest(clock_wrap_test SOURCES hostile/clock_wrap_test.cpp LIBS pk_trollrun pk_run_robot LABELS screens)
 add_dependencies(clock_wrap_test pk_art pk_font pk_audio)
 
+# A crafted game of flips 2^31 - 1 ms long, kept as a recording and replayed (also under UBSan).
+pk_gtest(huge_steps_test SOURCES hostile/huge_steps_test.cpp LIBS pk_frontend pk_trollrun LABELS hostile)
+add_dependencies(huge_steps_test pk_art pk_font pk_audio)
+
 # Loader checks fixed after fuzzing found them wanting.
 pk_gtest(xm_check_test SOURCES fuzz/xm_check_test.cpp LIBS pk_sound)
 

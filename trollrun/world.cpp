@@ -16,7 +16,7 @@ const int kHillMiddle = 400;     // screen y the hill swings around
 const int kHillAmplitude = 60;   // pixels above and below it
 const double kTiltAmplitude = 9; // rotation units at the middle of a slope
 
-int HillPeriod() { return 2 * SCREEN_W; }
+int HillPeriod() { return 2 * kGameWidth; }
 
 // A bitmap made for the run; one still held from an aborted run is released first.
 void Recreate(BITMAP*& bmp, int w, int h)
@@ -42,7 +42,7 @@ double CalculateTangentAngleForX(int x)
 
 void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
 {
-    const int w = SCREEN_W, h = SCREEN_H;
+    const int w = kGameWidth, h = kGameHeight;
     Recreate(skyBitmap, w, h);
     if (!skyBitmap)
         return;
@@ -57,7 +57,7 @@ void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
 
 void TROLLRUN::DrawSineHillsInMemory()
 {
-    const int w = HillPeriod(), h = SCREEN_H;
+    const int w = HillPeriod(), h = kGameHeight;
     Recreate(hillBitmap, w, h);
     if (!hillBitmap)
         return;
@@ -83,7 +83,7 @@ void TROLLRUN::DrawSineHill(unsigned sourceX)
 {
     if (!hillBitmap)
         return;
-    const int w = SCREEN_W, h = SCREEN_H;
+    const int w = kGameWidth, h = kGameHeight;
     const int top = CalculateYFromSineHill(w);  // the crest, the highest row of ground
     const int s = scroll.GetValueFloor();
     if (s < 0) {
@@ -104,8 +104,8 @@ void TROLLRUN::DrawHillBG()
     int start = -(scroll.GetValueFloor() / 2);
     if (start > 0)
         start = 0;
-    const int y = SCREEN_H - hillBgSprite.GetHeight();
-    for (int x = start % w; x < SCREEN_W; x += w)  // the leftmost copy that reaches the screen
+    const int y = kGameHeight - hillBgSprite.GetHeight();
+    for (int x = start % w; x < kGameWidth; x += w)  // the leftmost copy that reaches the screen
         hillBgSprite.DisplayMaskedXY(x, y);
 }
 

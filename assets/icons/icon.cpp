@@ -1,6 +1,6 @@
 // pkicon: the desktop icon, the troll mid-swing on a hill under the run's sky, on a rounded tile with
 // transparent corners; drawn once at 256 pixels from the game's own art and reduced by area averaging.
-//   pkicon <dir>   writes <dir>/pebbleknot-<size>.png for 48, 64, 128 and 256
+//   pkicon <dir>   writes <dir>/pebbleknot-<size>.png for 16, 22, 24, 32, 48, 64, 128 and 256
 #include <zlib.h>
 
 #include <cmath>
@@ -146,7 +146,7 @@ int main(int argc, char** argv)
             p[2] = (c & 0xff) / 255.0 * a;
             p[3] = a;
         }
-    for (int size : {48, 64, 128, 256}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         Rgba icon = size == 256 ? big : Reduce(big, size);
         const std::string path = std::string(argv[1]) + "/pebbleknot-" + std::to_string(size) + ".png";
         if (!WriteRgbaPng(path, icon)) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -659,4 +660,71 @@ void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha)
         return;
     for (int row = y0; row < y1; ++row)
         kernels->darken(Row(src, row) + x0, Row(dst, row) + x0, x1 - x0, alpha + 1);
+}
+
+namespace {
+
+// Whole blocks of one row: each of n source pixels written scale times. Fixed scales let the compiler
+// turn the inner loop into vector shuffles.
+template <int kScale> void WidenBlocks(const uint32_t* s, uint32_t* d, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < kScale; ++k)
+            d[i * kScale + k] = s[i];
+}
+
+void WidenBlocks(const uint32_t* s, uint32_t* d, int n, int scale)
+{
+    switch (scale) {
+    case 2: WidenBlocks<2>(s, d, n); return;
+    case 3: WidenBlocks<3>(s, d, n); return;
+    case 4: WidenBlocks<4>(s, d, n); return;
+    default:
+        for (int i = 0; i < n; ++i, d += scale)
+            std::fill(d, d + scale, s[i]);
+    }
+}
+
+}  // namespace
+
+void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy)
+{
+    if (!src || !dst || scale < 1)
+        return;
+    if (scale == 1) {
+        blit(src, dst, 0, 0, dx, dy, src->w, src->h);
+        return;
+    }
+    if (!is_memory_bitmap(src) || bitmap_color_depth(src) != 32 || bitmap_color_depth(dst) != 32 ||
+        !is_linear_bitmap(dst)) {
+        stretch_blit(src, dst, 0, 0, src->w, src->h, dx, dy, src->w * scale, src->h * scale);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    x0 = std::max(x0, dx);
+    y0 = std::max(y0, dy);
+    x1 = std::min<long>(x1, dx + long(src->w) * scale);
+    y1 = std::min<long>(y1, dy + long(src->h) * scale);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // One widened row, made once per source row and copied to its scale rows of dst. It holds whole
+    // blocks from the block x0 falls in; the copy starts inside it at x0's offset.
+    const int first = (x0 - dx) / scale, last = (x1 - 1 - dx) / scale;  // source columns shown
+    const int skip = (x0 - dx) - first * scale;
+    static std::vector<uint32_t> wide;
+    wide.resize(size_t(last - first + 1) * size_t(scale));
+    int madeFor = -1;
+    acquire_bitmap(dst);
+    for (int y = y0; y < y1; ++y) {
+        const int sy = (y - dy) / scale;
+        if (sy != madeFor) {
+            WidenBlocks(Row(src, sy) + first, wide.data(), last - first + 1, scale);
+            madeFor = sy;
+        }
+        uint32_t* d = reinterpret_cast<uint32_t*>(bmp_write_line(dst, y)) + x0;
+        std::memcpy(d, wide.data() + skip, size_t(x1 - x0) * 4);
+    }
+    bmp_unwrite_line(dst);
+    release_bitmap(dst);
 }

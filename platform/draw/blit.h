@@ -44,6 +44,12 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst, int top = 0, int bottom = 1 << 30
 void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h);
 
+// The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at
+// (dx, dy), cut to dst's clip rectangle; nearest neighbour, no smoothing. Rows go through
+// bmp_write_line, so dst may be the screen. A scale of 1 is blit(src, dst, 0, 0, dx, dy, w, h); for
+// bitmaps other than 32-bit, a linear dst and a memory src, Allegro's stretch_blit does the work.
+void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy);
+
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
 // Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine
 // cannot run the routines asked for.

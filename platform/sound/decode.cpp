@@ -120,9 +120,13 @@ private:
 };
 }  // namespace
 
-int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm)
+int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm, uint64_t maxFrames,
+                    bool* cut)
 {
     pcm.clear();
+    if (cut)
+        *cut = false;
+    uint64_t stopAfterFrames = UINT64_MAX;  // input frames after which the kept output is complete
     static const bool initialised = mpg123_init() == MPG123_OK;
     if (!initialised)
         return FSOUND_ERROR_FILE_BAD;
@@ -170,9 +174,14 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
             // Room for what the stream is expected to yield, so the output is not regrown and copied
             // (which would hold the old and the new buffer at once); never more than the cap.
             off_t expected = mpg123_length(mh.get());
+            if (maxFrames != UINT64_MAX) {
+                // The input behind maxFrames of output, and well past the resampler's reach beyond it.
+                stopAfterFrames = maxFrames * static_cast<uint64_t>(rate) / static_cast<uint64_t>(outRate) + 4096;
+            }
             if (expected > 0) {
                 double bytesOut = double(conv->OutFrames(static_cast<uint64_t>(expected))) * 4 * 1.01 + 65536;
-                pcm.reserve(static_cast<size_t>(std::min(bytesOut, double(kMaxDecodedBytes))));
+                bytesOut = std::min({bytesOut, double(kMaxDecodedBytes), double(maxFrames) * 4 + 65536});
+                pcm.reserve(static_cast<size_t>(bytesOut));
             }
             continue;
         }
@@ -184,11 +193,19 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
             return FSOUND_ERROR_MEMORY;
         if (int e = conv->Push(audio, bytes))
             return e;
+        if (conv->Fed() / (static_cast<size_t>(channels) * 2) >= stopAfterFrames)
+            break;  // enough for the frames kept; the rest is never decoded
     }
     if (!conv || conv->Fed() < static_cast<size_t>(channels) * 2)
         return FSOUND_ERROR_FILE_BAD;
     if (int e = conv->Finish())
         return e;
+    if (pcm.size() / 4 > maxFrames) {
+        pcm.resize(static_cast<size_t>(maxFrames) * 4);
+        pcm.shrink_to_fit();
+        if (cut)
+            *cut = true;
+    }
     return pcm.empty() ? FSOUND_ERROR_FILE_BAD : 0;
 }
 

@@ -11,10 +11,17 @@ namespace fsound {
 // cannot make the loader claim gigabytes. Over sixteen minutes of 32000 Hz stereo fit.
 constexpr size_t kMaxDecodedBytes = 128u << 20;
 
+// The longest a sound effect can need to be; a longer one keeps its first this many seconds, so a big
+// file given as an effect costs a few megabytes and no more decoding than that.
+constexpr int kMaxEffectSeconds = 30;
+
 // Decodes data (already checked to be MPEG audio) gaplessly at its own rate and channel count and
 // converts it to signed 16-bit stereo at outRate as it goes: memory follows what the stream really
 // yields (the output, sized from the decoder's length estimate, and one block), never the cap.
 // Returns 0, FSOUND_ERROR_FILE_BAD when nothing decodes, or FSOUND_ERROR_MEMORY past the cap.
-int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm);
+// With `maxFrames`, decoding stops once that many output frames are certain and the sound keeps just
+// those, exactly as they are in the whole sound; `cut` then tells whether any were left out.
+int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm,
+                    uint64_t maxFrames = UINT64_MAX, bool* cut = nullptr);
 
 }  // namespace fsound

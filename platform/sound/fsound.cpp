@@ -1,4 +1,6 @@
 // MP3 samples and the channels they play on.
+#include <cstdio>
+
 #include "platform/sound/decode.h"
 #include "platform/sound/formats.h"
 #include "platform/sound/internal.h"
@@ -33,10 +35,15 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* filename, unsigned int 
         break;
     }
     std::vector<uint8_t> pcm;
-    if (int err = DecodeMpegAudio(bytes.data(), bytes.size(), sys->rate, pcm)) {
+    bool cut = false;
+    if (int err = DecodeMpegAudio(bytes.data(), bytes.size(), sys->rate, pcm,
+                                  static_cast<uint64_t>(kMaxEffectSeconds) * static_cast<uint64_t>(sys->rate), &cut)) {
         SetError(err);
         return nullptr;
     }
+    if (cut)
+        std::fprintf(stderr, "pebbleknot: %s: a sound effect longer than %d s; only its first %d s are kept\n",
+                     filename, kMaxEffectSeconds, kMaxEffectSeconds);
     bytes = std::vector<uint8_t>();
     auto sample = std::make_unique<Sample>(std::move(pcm), (mode & FSOUND_LOOP_NORMAL) != 0);
     if (!sample->chunk) {

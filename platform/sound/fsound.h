@@ -40,6 +40,17 @@ constexpr long FSOUND_MAX_SONG_FILE_BYTES = 32L << 20;
 float FSOUND_GetVersion();
 int FSOUND_GetError();
 
+// Outputs FSOUND_SetOutput may choose before FSOUND_Init. With FSOUND_OUTPUT_NOSOUND the system starts
+// without opening a device and holds nothing: loads give no handle and plays do nothing, so a game
+// runs silently where no sound device can be opened. The choice holds until it is changed.
+enum {
+    FSOUND_OUTPUT_NOSOUND = 0,
+    FSOUND_OUTPUT_DEFAULT = 1,  // the device SDL picks
+};
+// False (FSOUND_ERROR_ALREADY_INITIALISED or FSOUND_ERROR_INVALID_PARAM) while started or for an
+// unknown output.
+bool FSOUND_SetOutput(int output);
+
 // Opens the default output: signed 16-bit stereo at mixrate, maxchannels channels, 512-frame buffer.
 // Returns true on success; on failure sets FSOUND_ERROR_OUTPUT_INIT. flags must be 0.
 bool FSOUND_Init(int mixrate, int maxchannels, unsigned int flags);

@@ -9,6 +9,8 @@ namespace fsound {
 namespace {
 System* sys = nullptr;
 int lastError = FSOUND_ERROR_NONE;
+int output = FSOUND_OUTPUT_DEFAULT;
+bool silentOpen = false;  // started on FSOUND_OUTPUT_NOSOUND: no device, no System
 
 // Never reset: a handle from a closed session cannot match one of a new session.
 uint32_t idCounter = 0;
@@ -130,15 +132,34 @@ float FSOUND_GetVersion() { return 3.74f; }
 
 int FSOUND_GetError() { return lastError; }
 
+bool FSOUND_SetOutput(int newOutput)
+{
+    if (sys || silentOpen) {
+        SetError(FSOUND_ERROR_ALREADY_INITIALISED);
+        return false;
+    }
+    if (newOutput != FSOUND_OUTPUT_NOSOUND && newOutput != FSOUND_OUTPUT_DEFAULT) {
+        SetError(FSOUND_ERROR_INVALID_PARAM);
+        return false;
+    }
+    output = newOutput;
+    return true;
+}
+
 bool FSOUND_Init(int mixrate, int maxchannels, unsigned int flags)
 {
-    if (sys) {
+    if (sys || silentOpen) {
         SetError(FSOUND_ERROR_ALREADY_INITIALISED);
         return false;
     }
     if (mixrate < 4000 || mixrate > 65535 || maxchannels < 1 || maxchannels > 64 || flags != 0) {
         SetError(FSOUND_ERROR_INVALID_PARAM);
         return false;
+    }
+    if (output == FSOUND_OUTPUT_NOSOUND) {
+        silentOpen = true;
+        SetError(FSOUND_ERROR_NONE);
+        return true;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SetError(FSOUND_ERROR_OUTPUT_INIT);
@@ -160,4 +181,5 @@ void FSOUND_Close()
 {
     delete sys;
     sys = nullptr;
+    silentOpen = false;
 }

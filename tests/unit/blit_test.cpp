@@ -434,6 +434,55 @@ TEST_P(Blit, UniformRowsMatchAWholeBlit)
         }
 }
 
+// The frame shown larger: every pixel of the source an N x N block of the target and nothing else
+// touched, checked against that definition pixel by pixel, with the picture placed whole, cut
+// mid-block on every side by the target's edges and by a clip rectangle; at N = 1 the plain blit.
+TEST(ScaledBlit, EachPixelBecomesAnNxNBlock)
+{
+    HeadlessStart();
+    std::mt19937 rng(7);
+    BITMAP* src = Random(23, 17, rng, true);
+    BITMAP* dst = create_bitmap(80, 60);
+    BITMAP* before = create_bitmap(80, 60);
+    const struct { int scale, dx, dy; int clip[4]; } rows[] = {
+        {1, 3, 2, {0, 0, 79, 59}},
+        {2, 0, 0, {0, 0, 79, 59}},
+        {3, 5, 4, {0, 0, 79, 59}},
+        {3, -7, -4, {0, 0, 79, 59}},   // left and top edges cut through blocks
+        {4, 30, 20, {0, 0, 79, 59}},   // right and bottom cut by the target
+        {3, 2, 1, {10, 7, 50, 38}},    // inside a clip rectangle, cut through blocks on all sides
+        {2, 200, 0, {0, 0, 79, 59}},   // wholly outside
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("scale " + std::to_string(row.scale) + " at " + std::to_string(row.dx) + "," +
+                     std::to_string(row.dy));
+        for (int y = 0; y < dst->h; ++y)
+            for (int x = 0; x < dst->w; ++x)
+                reinterpret_cast<uint32_t*>(dst->line[y])[x] = rng();
+        blit(dst, before, 0, 0, 0, 0, dst->w, dst->h);
+        set_clip_rect(dst, row.clip[0], row.clip[1], row.clip[2], row.clip[3]);
+        ScaledBlit(src, dst, row.scale, row.dx, row.dy);
+        int wrong = 0, drawn = 0;
+        for (int y = 0; y < dst->h; ++y)
+            for (int x = 0; x < dst->w; ++x) {
+                const int sx = x - row.dx, sy = y - row.dy;
+                const bool inClip = x >= row.clip[0] && x <= row.clip[2] && y >= row.clip[1] && y <= row.clip[3];
+                const bool inPicture = sx >= 0 && sy >= 0 && sx < src->w * row.scale && sy < src->h * row.scale;
+                const uint32_t want = inClip && inPicture
+                                          ? reinterpret_cast<uint32_t*>(src->line[sy / row.scale])[sx / row.scale]
+                                          : reinterpret_cast<uint32_t*>(before->line[y])[x];
+                wrong += reinterpret_cast<uint32_t*>(dst->line[y])[x] != want;
+                drawn += inClip && inPicture;
+            }
+        EXPECT_EQ(wrong, 0);
+        if (row.dx < dst->w)
+            EXPECT_GT(drawn, 0) << "the case draws nothing";
+    }
+    destroy_bitmap(before);
+    destroy_bitmap(dst);
+    destroy_bitmap(src);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, BlitPath::Avx2),
                          [](const ::testing::TestParamInfo<BlitPath>& i) {
                              return std::string(i.param == BlitPath::Avx2 ? "Avx2" : "Baseline");

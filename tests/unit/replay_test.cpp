@@ -4,11 +4,20 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/replay.h"
+
+#include <allegro.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -207,6 +216,204 @@ TEST(Recording, RandomAndMutatedBytesNeverCrashOrRunAway)
             ASSERT_LE(samples, b.size() / 2 + 1);
         }
     }
+}
+
+// A folder of the game's own for the target checks, entered for the test's length (the save and the
+// data files are names in the working directory).
+class TargetDir : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/pk-rectarget-XXXXXX";
+        dir = mkdtemp(tmpl);
+        ASSERT_NE(getcwd(oldCwd, sizeof oldCwd), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        Write("save.dat", "1 1");
+        Write("carbon.ttf", "font");
+        ASSERT_EQ(mkdir("sub", 0755), 0);
+    }
+    void TearDown() override
+    {
+        RECORDINGWRITER::writeCall = ::write;
+        ASSERT_EQ(chdir(oldCwd), 0);
+        ASSERT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
+    }
+    static void Write(const char* path, const std::string& content)
+    {
+        FILE* f = std::fopen(path, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+    static std::string Read(const char* path)
+    {
+        const Bytes b = Slurp(path);
+        return std::string(b.begin(), b.end());
+    }
+    std::string dir;
+    char oldCwd[4096];
+};
+
+TEST_F(TargetDir, RefusedTargetsAreLeftAsTheyWereAndNamed)
+{
+    ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(symlink("save.dat", "link"), 0);
+    ASSERT_EQ(symlink("../save.dat", "sub/uplink"), 0);
+    ASSERT_EQ(link("save.dat", "hard"), 0);
+    ASSERT_EQ(symlink("missing-target", "dangling"), 0);
+    struct Case {
+        const char* target;
+        const char* whyHas;
+    };
+    const Case cases[] = {
+        {"fifo", "FIFO"},
+        {"sub", "directory"},
+        {"/dev/null", "device"},
+        {"/dev/full", "device"},
+        {"save.dat", "save.dat"},
+        {"./save.dat", "save.dat"},
+        {"sub/../save.dat", "save.dat"},
+        {"link", "save.dat"},
+        {"sub/uplink", "save.dat"},
+        {"hard", "save.dat"},
+        {"carbon.ttf", "carbon.ttf"},
+        {"motivati.xm", "motivati.xm"},  // not there yet: still the song's name
+        {"dangling", "link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        RECORDINGWRITER w;
+        std::string why;
+        EXPECT_FALSE(w.Open(c.target, 1, why));
+        EXPECT_FALSE(w.IsOpen());
+        EXPECT_NE(why.find(c.whyHas), std::string::npos) << "why: " << why;
+        EXPECT_EQ(Read("save.dat"), "1 1");
+        EXPECT_EQ(Read("carbon.ttf"), "font");
+    }
+    struct stat st;
+    EXPECT_NE(stat("motivati.xm", &st), 0) << "a refused target is not created";
+    EXPECT_NE(stat("missing-target", &st), 0) << "a dangling link's target is not created";
+}
+
+TEST_F(TargetDir, ARegularFileOrANewOneIsWrittenFromTheStart)
+{
+    Write("old.pkrec", std::string(5000, 'x'));
+    ASSERT_EQ(symlink("old.pkrec", "tolder"), 0);
+    for (const char* target : {"new.pkrec", "sub/new.pkrec", "old.pkrec", "tolder"}) {
+        SCOPED_TRACE(target);
+        RECORDINGWRITER w;
+        std::string why;
+        ASSERT_TRUE(w.Open(target, 42, why)) << why;
+        w.Keys(3);
+        EXPECT_TRUE(w.Close());
+        EXPECT_EQ(Slurp(target).size(), 14u + 3u);
+        EXPECT_EQ(w.LossReport(), "");
+    }
+}
+
+// A disk that takes `room` more bytes and then reports itself full; one byte a call, as a slow pipe.
+size_t room = 0;
+ssize_t FullDiskWrite(int fd, const void* data, size_t size)
+{
+    if (room == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t n = ::write(fd, data, 1 < size ? 1 : size);
+    if (n > 0)
+        room -= static_cast<size_t>(n);
+    return n;
+}
+
+TEST_F(TargetDir, AFullDiskKeepsTheStartAndSaysWhatWasLost)
+{
+    for (size_t kept : {size_t(0), size_t(14), size_t(1000), size_t(100000)}) {
+        SCOPED_TRACE(kept);
+        room = kept;
+        RECORDINGWRITER::writeCall = FullDiskWrite;
+        RECORDINGWRITER w;
+        std::string why;
+        ASSERT_TRUE(w.Open("full.pkrec", 5, why)) << why;
+        uint32_t clock = 0;
+        for (int i = 0; i < 10000; ++i) {  // 10000 flips of 3 + 2 bytes, 100 ms apart
+            w.Keys(static_cast<uint16_t>(i & 0xff));
+            w.Clock(clock += 100);
+        }
+        const size_t total = 14 + 10000 * 5;
+        const bool whole = kept >= total;
+        EXPECT_EQ(w.Close(), whole);
+        EXPECT_EQ(w.Failed(), !whole);
+        const Bytes bytes = Slurp("full.pkrec");
+        EXPECT_EQ(bytes.size(), std::min(kept, total));
+        if (whole) {
+            EXPECT_EQ(w.LossReport(), "");
+            continue;
+        }
+        const std::string report = w.LossReport();
+        EXPECT_NE(report.find("full.pkrec"), std::string::npos) << report;
+        EXPECT_NE(report.find(std::to_string(kept) + " of its " + std::to_string(total) + " bytes"),
+                  std::string::npos) << report;
+        EXPECT_NE(report.find("No space left on device"), std::string::npos) << report;
+        // The game is kept up to its last flip whose clock sample was written whole.
+        const size_t flipsKept = kept >= 14 ? (kept - 14) / 5 : 0;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "the game's first %.1f s", flipsKept * 100 / 1000.0);
+        EXPECT_NE(report.find(seconds), std::string::npos) << report << " (expected " << seconds << ")";
+        // What was kept is the recording's start, byte for byte.
+        RECORDINGWRITER::writeCall = ::write;
+        RECORDINGWRITER whole1;
+        ASSERT_TRUE(whole1.Open("whole.pkrec", 5, why));
+        clock = 0;
+        for (int i = 0; i < 10000; ++i) {
+            whole1.Keys(static_cast<uint16_t>(i & 0xff));
+            whole1.Clock(clock += 100);
+        }
+        ASSERT_TRUE(whole1.Close());
+        const Bytes all = Slurp("whole.pkrec");
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), all.begin()));
+    }
+}
+
+// Each recorded key alone, through the game's own sampling: recorded from key[] and given back to it.
+TEST(Recording, EveryRecordedKeyAloneSurvivesRecordAndReplay)
+{
+    char path[] = "/tmp/pk-rec-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::memset(const_cast<char*>(key), 0, KEY_MAX);
+    ASSERT_TRUE(StartRecordingToFile(path, 9));
+    SessionUnlocks(0);
+    for (int i = 0; i <= kRecordedKeys; ++i) {  // the last sample: no key at all
+        if (i < kRecordedKeys)
+            key[recordedKeyCodes[i]] = 1;
+        SessionKeys();
+        SessionClock(static_cast<uint32_t>(i));
+        std::memset(const_cast<char*>(key), 0, KEY_MAX);
+    }
+    EndSession();
+    ASSERT_EQ(SessionRecordingLoss(), "");
+
+    std::string error;
+    ASSERT_TRUE(StartReplayFromFile(path, error)) << error;
+    unlink(path);
+    EXPECT_EQ(SessionUnlocks(3), 0);
+    for (int i = 0; i <= kRecordedKeys; ++i) {
+        SCOPED_TRACE(i);
+        std::memset(const_cast<char*>(key), 1, KEY_MAX);  // the replay sets every recorded key
+        SessionKeys();
+        for (int k = 0; k < kRecordedKeys; ++k)
+            EXPECT_EQ(key[recordedKeyCodes[k]] != 0, k == i) << "key code " << recordedKeyCodes[k];
+        EXPECT_EQ(SessionClock(1000), static_cast<uint32_t>(i));
+    }
+    EndSession();
+    std::memset(const_cast<char*>(key), 0, KEY_MAX);
+    // The codes are the thirteen keys of the four buttons, each once.
+    const std::vector<int> codes(recordedKeyCodes, recordedKeyCodes + kRecordedKeys);
+    const std::vector<int> buttons = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL,
+                                      KEY_RCONTROL, KEY_ESC, KEY_UP, KEY_W, KEY_8_PAD,
+                                      KEY_DOWN, KEY_S, KEY_2_PAD};
+    EXPECT_EQ(std::set<int>(codes.begin(), codes.end()), std::set<int>(buttons.begin(), buttons.end()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The game's sound layer: the error texts, InitSound's failure path and message, the empty effect,
 // and handles released after the sound system has closed.
+#include <SDL2/SDL.h>
+
 #include "core/sound.h"
 #include "tests/harness/harness.h"
 #include "tests/unit/sound_support.h"
@@ -70,6 +72,38 @@ TEST(SoundStartUp, CallsBeforeInitAndASecondInitAreRefused)
     EXPECT_FALSE(FSOUND_Init(32000, 64, 0));
     EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_ALREADY_INITIALISED);
     FSOUND_Close();
+    FSOUND_Close();
+}
+
+// Silent play: the system starts where no output can open, holds nothing and plays nothing; the
+// choice cannot change while started, and the default output opens a device again afterwards.
+TEST(SoundStartUp, WithoutSoundTheSystemStartsWithNoDevice)
+{
+    FSOUND_Close();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem was started";
+    EXPECT_FALSE(FSOUND_Init(32000, 64, 0));
+    EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_ALREADY_INITIALISED);
+    EXPECT_FALSE(FSOUND_SetOutput(FSOUND_OUTPUT_DEFAULT));
+    FSOUND_SAMPLE* smash = FSOUND_Sample_Load(FSOUND_UNMANAGED, GameFile("smush.mp3").c_str(), 0x2131, 0, 0);
+    EXPECT_EQ(smash, nullptr);
+    EXPECT_EQ(FSOUND_PlaySound(FSOUND_FREE, smash), -1);
+    FMUSIC_MODULE* song = FMUSIC_LoadSong(GameFile("motivati.xm").c_str());
+    EXPECT_EQ(song, nullptr);
+    EXPECT_FALSE(FMUSIC_PlaySong(song));
+    EXPECT_EQ(FSOUND_Test_HeldCount(), 0);
+    FSOUND_Close();
+
+    EXPECT_FALSE(FSOUND_SetOutput(7));
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_DEFAULT));
+    EXPECT_FALSE(FSOUND_Init(32000, 64, 0)) << "the default output did not try the device";
+    EXPECT_EQ(FSOUND_GetError(), FSOUND_ERROR_OUTPUT_INIT);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(FSOUND_Init(32000, 64, 0));
+    int rate = 0, channels = 0;
+    EXPECT_TRUE(FSOUND_Test_OutputFormat(&rate, &channels));
     FSOUND_Close();
 }
 

@@ -165,4 +165,58 @@ TEST_F(LoaderTest, LongSoundsKeepTheirLengthAndShowNoSeams)
     }
 }
 
+// An effect far longer than any effect needs keeps its first 30 s, exactly as the whole sound has them,
+// and says so; decoding stops there instead of running to the 128 MiB cap.
+TEST_F(LoaderTest, AnOverlongEffectKeepsItsFirstThirtySeconds)
+{
+    const std::string path = MakeMp3(*dir, "overlong", 44100, 1, 40.0, Signal::Tone);
+    const std::vector<uint8_t> mp3 = ReadFile(path);
+    std::vector<uint8_t> whole, start;
+    bool cut = true;
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, whole, UINT64_MAX, &cut), 0);
+    EXPECT_FALSE(cut);
+    ASSERT_EQ(whole.size() / 4, size_t(40 * kRate));
+    const uint64_t keep = uint64_t(fsound::kMaxEffectSeconds) * kRate;
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, start, keep, &cut), 0);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(start.size(), keep * 4);
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), whole.begin())) << "the kept start differs from the sound's";
+    EXPECT_LE(start.capacity(), keep * 4 + 65536) << "room was made for the whole sound";
+    // A sound shorter than the cap is whole and not cut.
+    ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, start, 40 * kRate, &cut), 0);
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(start.size(), whole.size());
+
+    ::testing::internal::CaptureStderr();
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, path.c_str(), 0x2131, 0, 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(FSOUND_Test_SampleFrames(sample), long(keep));
+    EXPECT_NE(said.find(path + ": a sound effect longer than 30 s; only its first 30 s are kept"), std::string::npos)
+        << said;
+    FSOUND_Sample_Free(sample);
+    // A small file of many minutes (10 s of 8 kbit/s frames again and again: about 1 MB for 18 minutes,
+    // past the decoded-size cap) is decoded only as far as it is kept.
+    WriteWav(*dir + "/ten.wav", 8000, 1, 10.0, Signal::Tone);
+    const std::string tenMp3 = *dir + "/ten.mp3", longMp3 = *dir + "/eighteen-minutes.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -t -b 8 --resample 8 -m m '" + *dir + "/ten.wav' '" + tenMp3 + "'").c_str()), 0);
+    const std::vector<uint8_t> ten = ReadFile(tenMp3);
+    std::vector<uint8_t> eighteen;
+    for (int i = 0; i < 108; ++i)
+        eighteen.insert(eighteen.end(), ten.begin(), ten.end());
+    Bytes(longMp3, eighteen);
+    ::testing::internal::CaptureStderr();
+    sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, longMp3.c_str(), 0x2131, 0, 0);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(sample, nullptr) << "error " << FSOUND_GetError();
+    EXPECT_EQ(FSOUND_Test_SampleFrames(sample), long(keep));
+    FSOUND_Sample_Free(sample);
+    // The game's own effects are far shorter and say nothing.
+    ::testing::internal::CaptureStderr();
+    sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, GameFile("smush.mp3").c_str(), 0x2131, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(sample, nullptr);
+    FSOUND_Sample_Free(sample);
+}
+
 }  // namespace

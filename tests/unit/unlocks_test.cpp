@@ -91,6 +91,24 @@ TEST_F(SaveDir, LoadGivesTheFlagsOfEachContent)
         EXPECT_EQ(GetMarioUnlocked(), c.mario);
         EXPECT_EQ(GetSpinUnlocked(), c.spin);
     }
+    // Neither a byte-order mark nor a NUL byte is white space, and a number never wraps into a flag.
+    const std::pair<std::string, std::pair<bool, bool>> bytes[] = {
+        {"\xEF\xBB\xBF" "1 1", {false, false}},
+        {std::string("\0" "1 1", 4), {false, false}},
+        {std::string("1\0" "1", 3), {true, false}},
+        {"4294967297 1", {false, false}},
+        {"4294967296 1", {false, false}},
+        {"1 4294967297", {true, false}},
+        {"18446744073709551617 1", {false, false}},
+    };
+    for (const auto& [content, flags] : bytes) {
+        SCOPED_TRACE(::testing::PrintToString(content));
+        Put(content);
+        ChangeUnlock(false, false);
+        LoadUnlocks(save.c_str());
+        EXPECT_EQ(GetMarioUnlocked(), flags.first);
+        EXPECT_EQ(GetSpinUnlocked(), flags.second);
+    }
     // Only the start of a long file matters.
     Put("1 1" + std::string(1 << 20, 'x'));
     ChangeUnlock(false, false);
@@ -319,6 +337,27 @@ TEST_F(SaveDir, StaleTemporaryFileIsNeitherReadNorInTheWay)
     WriteUnlocks(save.c_str());
     EXPECT_EQ(Get(), "1 0");
     EXPECT_EQ(Files(), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(SaveDir, TemporarySavesOfEndedRunsAreRemovedByTheNextWrite)
+{
+    Put("0 0");
+    // No process has a number past the kernel's limit (at most 2^22), so these runs have ended.
+    for (const char* name : {"save.dat.tmp99999999", "save.dat.tmp4999999"})
+        std::ofstream(dir + "/" + name) << "1 1";
+    // Kept: a running process's (the test's parent), and names not of the pattern.
+    const std::vector<std::string> kept = {"other.dat.tmp99999999", "save.dat.tmp",
+                                           "save.dat.tmp" + std::to_string(getppid()), "save.dat.tmp9x",
+                                           "save.dattmp99999999"};
+    for (const std::string& name : kept)
+        std::ofstream(dir + "/" + name) << "1 1";
+    ChangeUnlock(true, false);
+    WriteUnlocks(save.c_str());
+    EXPECT_EQ(Get(), "1 0");
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
 }
 
 }  // namespace

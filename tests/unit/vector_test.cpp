@@ -1,6 +1,8 @@
 // Animated values: stepping, wrapping, stopping, truncation and the registration list.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "core/timer.h"
@@ -93,6 +95,30 @@ TEST(VectorFloor, TruncatesTowardZero)
     VECTOR i;
     i.SetValue(-700);
     EXPECT_EQ(i.GetValueFloor(), -700);
+}
+
+// Beyond int's range the truncation holds at its ends (NaN reads 0), as after a frame of 2^31 - 1 ms
+// moves a fading value by -3 per millisecond; the ends themselves are still exact.
+TEST(VectorFloor, ValuesBeyondIntSaturate)
+{
+    const std::pair<double, int> cases[] = {
+        {-6.4e9, INT_MIN},        {6.4e9, INT_MAX},          {1e300, INT_MAX},
+        {-1e300, INT_MIN},        {2147483647.0, INT_MAX},   {2147483647.9, INT_MAX},
+        {2147483648.0, INT_MAX},  {-2147483648.0, INT_MIN},  {-2147483648.9, INT_MIN},
+        {-2147483649.0, INT_MIN}, {2147483646.5, 2147483646}, {-2147483647.5, -2147483647},
+        {HUGE_VAL, INT_MAX},      {-HUGE_VAL, INT_MIN},      {std::nan(""), 0},
+    };
+    for (auto [value, floor] : cases) {
+        VECTOR v;
+        v.SetValue(value);
+        EXPECT_EQ(v.GetValueFloor(), floor) << value;
+    }
+    VECTOR fade;
+    fade.SetValue(255.0);
+    fade.SetUPS(-3000.0);
+    SetFrameMs(0x7fffffffu);
+    fade.Update();
+    EXPECT_EQ(fade.GetValueFloor(), INT_MIN);
 }
 
 TEST(VectorSetters, EnablingOneModeTurnsTheOtherOff)

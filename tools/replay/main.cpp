@@ -4,6 +4,7 @@
 //   pebbleknot-replay FILE [--frames DIR --at N,N,...] [--final-frame PNG] [--timedemo]
 // Frames are numbered from 0 in the order they were shown; --final-frame writes the last one.
 #include <allegro.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,16 @@ int main(int argc, char** argv)
     if (!file || (!framesAt.empty() && framesDir.empty()))
         return Usage();
 
+    if (!finalFrame.empty()) {
+        // Checked before the game is played: a FIFO would hang the end, the save would be lost.
+        std::string why;
+        const int fd = OpenGameOutputFile(finalFrame.c_str(), why);
+        if (fd < 0) {
+            std::fprintf(stderr, "pebbleknot-replay: cannot write %s: %s\n", finalFrame.c_str(), why.c_str());
+            return kBadRecordingExitCode;
+        }
+        close(fd);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("SDL_AUDIO_DRIVER", "dummy", 1);
     TROLLRUN trollRun;
@@ -161,6 +172,11 @@ int main(int argc, char** argv)
                     frameSeconds.size() / seconds, sorted[sorted.size() / 2] / unit, unit * 1e6);
     }
     EndSession();
+    const std::string lost = SessionRecordingLoss();
+    if (!lost.empty()) {
+        std::fprintf(stderr, "pebbleknot-replay: %s\n", lost.c_str());
+        status = kRecordingLostExitCode;
+    }
     frameHook = nullptr;
     DestroySound();
     alfont_exit();
