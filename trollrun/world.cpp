@@ -123,9 +123,9 @@ void TROLLRUN::DrawSkyAndHillBG()
     int start = -(scroll.GetValueFloor() / 2);
     if (start > 0)
         start = 0;
-    const int y = SCREEN_H - hillBgSprite.GetHeight();
+    const int y = kGameHeight - hillBgSprite.GetHeight();
     BlitUniformRows(skyBitmap, back_buffer, 0, y);
-    for (int x = start % w; x < SCREEN_W; x += w)
+    for (int x = start % w; x < kGameWidth; x += w)
         hillBgSprite.DisplayMaskedOverRowsXY(x, y, skyBitmap);
 }
 

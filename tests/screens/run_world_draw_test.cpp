@@ -164,6 +164,14 @@ TEST_F(FarHills, WithTheSkyInOnePassEqualTheSkyThenTheFarHills)
         }
     };
     compare("fixture");
+    {
+        // A screen larger than the game, as an enlarged window has: the world stays 640x480.
+        struct BigScreen {
+            BigScreen() { gfx_driver->w = 1280, gfx_driver->h = 960; }
+            ~BigScreen() { gfx_driver->w = 640, gfx_driver->h = 480; }
+        } big;
+        compare("fixture, on a 1280x960 screen");
+    }
     set_clip_rect(back_buffer, 37, 100, 600, 470);
     compare("fixture, clipped");
     set_clip_rect(back_buffer, 0, 0, 639, 479);
