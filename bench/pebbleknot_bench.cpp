@@ -28,7 +28,6 @@
 #define RUNNING_ON_VALGRIND 0
 #endif
 
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
@@ -38,8 +37,10 @@
 #include "frontend/menu.h"
 #include "minigames/killmario.h"
 #include "minigames/stopdisk.h"
+#include "platform/draw/blit.h"
 #include "platform/text/ttftext.h"
 #include "tests/harness/run_world.h"
+#include "trollrun/rules.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -80,15 +81,6 @@ void KeepLastFrame(const char* name)
         save_bitmap((std::string(dir) + "/" + name + ".bmp").c_str(), screen, nullptr);
 }
 
-void ResetClockAndKeys()
-{
-    frameHook = nullptr;
-    gameClock = 0;
-    prevFlipTime = curFlipTime = 0;
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    ResetInput();
-}
 
 // One flip's worth of time passing without a frame: the clock, the frame time and every value.
 void Advance(unsigned ms)
@@ -306,7 +298,7 @@ void BM_ScaledFrameCopy(benchmark::State& state)
 void BM_RunFrameHeaviest(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     MakeHeaviest(loaded.run);
     // A pass of the run's loop: the scene, then the flip (the attack and checkpoint tests are two
@@ -325,7 +317,7 @@ void BM_RunFrameHeaviest(benchmark::State& state)
 void BM_RunFrameStep(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     MakeHeaviest(loaded.run);
     TROLLRUN& run = loaded.run;
@@ -337,8 +329,11 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { run.DrawClouds(); },
         [&] { run.DisplayMiniGameFlags(); },
         [&] { run.DrawAllPeasants(); },
-        [&] { run.troll.Display(220, CalculateYFromSineHill(s + 275) - 76, CalculateTangentAngleForX(s + 275)); },
-        [&] { run.banner.DrawBannerCenter(330, CalculateYFromSineHill(s + 275) - 70); },
+        [&] {
+            const int foot = s + kTrollScreenX + kTrollFootOffset;
+            run.troll.Display(kTrollScreenX, CalculateYFromSineHill(foot) - kTrollHeight, CalculateTangentAngleForX(foot));
+        },
+        [&] { run.banner.DrawBannerCenter(330, CalculateYFromSineHill(s + kTrollScreenX + kTrollFootOffset) - 70); },
         [&] { run.exploders.DrawAndUpdateAll(s); },
         [&] { run.DrawComboText(); },
         [&] { run.DrawHealthBar(); },
@@ -362,7 +357,7 @@ void BM_RunFrameStep(benchmark::State& state)
 void BM_GameOverFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     loaded.run.inPlay = false;
     ScreenTiming t;
@@ -379,7 +374,7 @@ void BM_GameOverFrame(benchmark::State& state)
 void BM_InterludeFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     LoadedRun loaded;
     loaded.run.PauseAction();
     ScreenTiming t;
@@ -401,7 +396,7 @@ void BM_InterludeFrame(benchmark::State& state)
 void BM_MenuFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     ScreenTiming t;
     t.state = &state;
     t.name = "menu";
@@ -413,7 +408,7 @@ void BM_MenuFrame(benchmark::State& state)
 void BM_KillMarioFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     KILLMARIO game;
     game.LoadArt();
     ScreenTiming t;
@@ -440,7 +435,7 @@ void BM_KillMarioFrame(benchmark::State& state)
 void BM_StopDiskFrame(benchmark::State& state)
 {
     StartHeadless();
-    ResetClockAndKeys();
+    ResetHeadlessClockAndKeys();
     STOPDISK game;
     game.LoadArt();
     ScreenTiming t;

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "core/input.h"
-#include "program/menuloop.h"
 #include "core/sound.h"
 #include "frontend/unlocks.h"
+#include "program/menuloop.h"
 #include "tests/harness/harness.h"
 #include "tests/robot/run_robot.h"
 #include "tests/screens/textstrip_live.h"

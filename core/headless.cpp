@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "core/graphics.h"
+#include "core/input.h"
+#include "core/timer.h"
 #include "platform/text/ttftext.h"
 
 namespace {
@@ -30,4 +32,17 @@ void DetachHeadlessScreen()
 {
     gfx_driver = nullptr;
     screen = nullptr;
+}
+
+void ResetHeadlessClockAndKeys()
+{
+    frameHook = nullptr;
+    gameClock = 0;
+    prevFlipTime = 0;
+    curFlipTime = 0;
+    fps = 0;
+    currframe = 0;
+    for (int i = 0; i < KEY_MAX; ++i)
+        key[i] = 0;
+    ResetInput();
 }

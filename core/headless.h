@@ -9,3 +9,6 @@
 void AttachHeadlessScreen();
 // Lets go of the stand-in driver and the screen; the caller frees the bitmaps it still wants freed.
 void DetachHeadlessScreen();
+// The clock, the flip times and the frame counters at 0, every key up, every button flag false and no
+// frame hook: where a headless game starts, with neither the timer nor the keyboard driver installed.
+void ResetHeadlessClockAndKeys();

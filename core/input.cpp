@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <allegro.h>
 
+#include "core/keys.h"
 #include "core/replay.h"
 
 bool ButtonAPrev = false, ButtonACur = false;
@@ -12,24 +13,14 @@ bool ButtonUpPrev = false, ButtonUpCur = false;
 bool ButtonDownPrev = false, ButtonDownCur = false;
 
 namespace {
-// Keypad Enter and Alt are deliberately not action keys.
-const int actionKeys[] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL, KEY_RCONTROL};
-const int escapeKeys[] = {KEY_ESC};
-const int upKeys[] = {KEY_UP, KEY_W, KEY_8_PAD};
-const int downKeys[] = {KEY_DOWN, KEY_S, KEY_2_PAD};
-
 // The X keyboard driver learns of a key only from its events, so a key already down when the game's
-// window appeared is never seen until it is pressed again. The X server's own keymap knows it.
-struct HeldKey {
-    int code;
-    KeySym sym;
-};
-const HeldKey heldKeys[] = {
-    {KEY_SPACE, XK_space},     {KEY_ENTER, XK_Return},       {KEY_LSHIFT, XK_Shift_L},
-    {KEY_RSHIFT, XK_Shift_R},  {KEY_LCONTROL, XK_Control_L}, {KEY_RCONTROL, XK_Control_R},
-    {KEY_ESC, XK_Escape},      {KEY_UP, XK_Up},              {KEY_W, XK_w},
-    {KEY_8_PAD, XK_KP_8},      {KEY_8_PAD, XK_KP_Up},        {KEY_DOWN, XK_Down},
-    {KEY_S, XK_s},             {KEY_2_PAD, XK_KP_2},         {KEY_2_PAD, XK_KP_Down},
+// window appeared is never seen until it is pressed again. The X server's own keymap knows it. Each
+// key of the buttons' table with the X keys that stand for it (the keypad's with and without NumLock).
+const KeySym heldKeySyms[kButtonKeys][2] = {
+    {XK_space, NoSymbol},     {XK_Return, NoSymbol},    {XK_Shift_L, NoSymbol}, {XK_Shift_R, NoSymbol},
+    {XK_Control_L, NoSymbol}, {XK_Control_R, NoSymbol}, {XK_Escape, NoSymbol},  {XK_Up, NoSymbol},
+    {XK_w, NoSymbol},         {XK_KP_8, XK_KP_Up},      {XK_Down, NoSymbol},    {XK_s, NoSymbol},
+    {XK_KP_2, XK_KP_Down},
 };
 
 void SeedHeldKeys()
@@ -41,28 +32,27 @@ void SeedHeldKeys()
         return;
     char keymap[32];
     XQueryKeymap(display, keymap);
-    for (const HeldKey& k : heldKeys) {
-        const KeyCode code = XKeysymToKeycode(display, k.sym);
-        if (code != 0 && (keymap[code / 8] >> (code % 8)) & 1)
-            key[k.code] = 1;
-    }
+    for (int i = 0; i < kButtonKeys; ++i)
+        for (KeySym sym : heldKeySyms[i]) {
+            const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+            if (code != 0 && (keymap[code / 8] >> (code % 8)) & 1)
+                key[buttonKeyCodes[i]] = 1;
+        }
     XCloseDisplay(display);
 }
 
-template <size_t N>
-bool AnyDown(const int (&codes)[N])
+bool AnyDown(KeyRun keys)
 {
-    for (int code : codes)
-        if (key[code])
+    for (int i = keys.first; i < keys.first + keys.count; ++i)
+        if (key[buttonKeyCodes[i]])
             return true;
     return false;
 }
 
-template <size_t N>
-void Sample(bool& prev, bool& cur, const int (&codes)[N])
+void Sample(bool& prev, bool& cur, KeyRun keys)
 {
     prev = cur;
-    cur = AnyDown(codes);
+    cur = AnyDown(keys);
 }
 }  // namespace
 
@@ -83,10 +73,10 @@ void UpdateInput()
 {
     poll_keyboard();
     SessionKeys();  // recorded, or replaced by a replay's keys
-    Sample(ButtonAPrev, ButtonACur, actionKeys);
-    Sample(ButtonEscapePrev, ButtonEscapeCur, escapeKeys);
-    Sample(ButtonUpPrev, ButtonUpCur, upKeys);
-    Sample(ButtonDownPrev, ButtonDownCur, downKeys);
+    Sample(ButtonAPrev, ButtonACur, kActionKeys);
+    Sample(ButtonEscapePrev, ButtonEscapeCur, kEscapeKeys);
+    Sample(ButtonUpPrev, ButtonUpCur, kUpKeys);
+    Sample(ButtonDownPrev, ButtonDownCur, kDownKeys);
 }
 
 void ResetInput()

@@ -12,11 +12,10 @@
 #include "core/input.h"
 #include "core/quit.h"
 #include "core/replay.h"
-#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
 #include "core/window.h"
-#include "frontend/unlocks.h"
+#include "program/menuloop.h"
 #include "trollrun/trollrun.h"
 
 extern const char* windowIconXpm[];
@@ -50,10 +49,7 @@ int main(int, char**)
         return 1;
     InitTimer();
     InitInput();
-    LoadUnlocks("save.dat");
-    const uint8_t unlocks = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
-    ChangeUnlock(unlocks & 1, unlocks & 2);
-    KeepSavedUnlocks(Replaying());
+    LoadSessionUnlocks("save.dat");
 
     MenuLoopSummary summary;
     try {

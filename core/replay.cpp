@@ -12,10 +12,6 @@
 
 #include "platform/fileio/datafile.h"
 
-const int recordedKeyCodes[kRecordedKeys] = {KEY_SPACE, KEY_ENTER, KEY_LSHIFT, KEY_RSHIFT, KEY_LCONTROL,
-                                             KEY_RCONTROL, KEY_ESC, KEY_UP, KEY_W, KEY_8_PAD,
-                                             KEY_DOWN, KEY_S, KEY_2_PAD};
-
 namespace {
 constexpr size_t kHeaderBytes = 8 + 2 + 4;
 // Far beyond any real game (an hour at 5000 frames per second is about 100 MB).
@@ -318,10 +314,10 @@ void SessionKeys()
         if (!reader.NextKeys(keys, error))
             ReplayEnded(error);
         for (int i = 0; i < kRecordedKeys; ++i)
-            key[recordedKeyCodes[i]] = (keys >> i) & 1 ? 1 : 0;
+            key[buttonKeyCodes[i]] = (keys >> i) & 1 ? 1 : 0;
     } else {
         for (int i = 0; i < kRecordedKeys; ++i)
-            if (key[recordedKeyCodes[i]])
+            if (key[buttonKeyCodes[i]])
                 keys |= 1u << i;
     }
     writer.Keys(keys);

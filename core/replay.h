@@ -11,9 +11,11 @@
 
 #include <sys/types.h>
 
-// The keys the buttons read, in the order of the bits of a recorded key sample.
-constexpr int kRecordedKeys = 13;
-extern const int recordedKeyCodes[kRecordedKeys];
+#include "core/keys.h"
+
+// A recorded key sample holds the buttons' keys, one bit each in the order of their table.
+constexpr int kRecordedKeys = kButtonKeys;
+constexpr const int* recordedKeyCodes = buttonKeyCodes;
 
 // Recording format, little-endian: "PKNOTREC", u16 version, u32 seed, then one event per sample:
 // 'C' and the clock's advance since the previous clock sample as an unsigned LEB128 number (at most

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/draw/blit.h"
-#include "platform/bmp/bmpcheck.h"
 #include "core/graphics.h"
+#include "platform/bmp/bmpcheck.h"
+#include "platform/draw/blit.h"
 
 SPRITE::SPRITE() : image(nullptr) {}
 

@@ -4,8 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
+#include "platform/draw/blit.h"
 
 void GAMEFONT::Load(const char* filename, int newSize)
 {

@@ -5,11 +5,10 @@
 #include "core/textstrip.h"
 #include "core/vector.h"
 #include "minigames/killmario.h"
+#include "minigames/levels.h"
 #include "minigames/stopdisk.h"
 
 namespace {
-const int maxLevel = 255;
-
 // One white line centred on y 240, drawn into a black strip and copied opaque.
 void DrawCentredLine(TEXTSTRIP& strip, const GAMEFONT& font, const char* format, int value)
 {
@@ -47,8 +46,7 @@ int MiniGameMode(int kind, KILLMARIO& killMario, STOPDISK& stopDisk)
         }
         if (won)
             ++stage;
-        if (++level > maxLevel)
-            level = maxLevel;
+        level = NextModeLevel(level);
     }
     DisplayResults(stage);
     // The press that closed the results is then the previous state, so the menu does not act on it.

@@ -3,6 +3,7 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/timer.h"
+#include "minigames/levels.h"
 
 KILLMARIO::FIREBALL::FIREBALL() : inFlight(false), used(false) {}
 KILLMARIO::FIREBALL::~FIREBALL() {}
@@ -54,7 +55,7 @@ bool KILLMARIO::PlayGame(int level)
     DisplayGoal("KILL MARIO!");
 
     timeLeft.SetValue(1000);
-    speedBonus = level / 0.25;
+    speedBonus = KillMarioSpeedBonus(level);
     timeLeft.SetUPS(-200 - speedBonus);
     timeLeft.AddToProcessingList();
 
@@ -67,9 +68,8 @@ bool KILLMARIO::PlayGame(int level)
 
     for (FIREBALL& f : fireballs)
         f.inFlight = false;
-    fireballs[0].used = level >= 15;
-    fireballs[1].used = level >= 30;
-    fireballs[2].used = false;
+    for (int i = 0; i < kKillMarioFireballs; ++i)
+        fireballs[i].used = i < KillMarioFireballsTaken(level);
 
     mario.standing = true;
 
@@ -108,7 +108,7 @@ void KILLMARIO::DrawBackgroud()
 
 void KILLMARIO::DrawFireballsLeft()
 {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kKillMarioFireballs; ++i)
         if (!fireballs[i].used)
             fireIconSprite.DisplayMaskedXY(500 + 40 * i, 10);
 }

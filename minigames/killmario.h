@@ -4,6 +4,7 @@
 #pragma once
 #include "core/sound.h"
 #include "core/sprite.h"
+#include "minigames/levels.h"
 #include "minigames/minigame.h"
 
 class KILLMARIO : public MINIGAME {
@@ -79,7 +80,7 @@ public:
     SOUNDEFFECT sizzleSound;
     double speedBonus;  // 4 x level: added to every speed, six times over to the gravity
     VECTOR timeLeft;
-    FIREBALL fireballs[3];
+    FIREBALL fireballs[kKillMarioFireballs];
     PLATFORM platform;
     MARIO mario;
 };

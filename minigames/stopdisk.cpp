@@ -1,9 +1,8 @@
 #include "minigames/stopdisk.h"
 
-#include <algorithm>
-
 #include "core/graphics.h"
 #include "core/input.h"
+#include "minigames/levels.h"
 
 STOPDISK::STOPDISK() {}
 
@@ -32,11 +31,11 @@ bool STOPDISK::PlayGame(int level)
     DisplayGoal("STOP THE DISK!!!");
 
     timeLeft.SetValue(1000);
-    timeLeft.SetUPS(static_cast<double>(-(150 + 3 * level)));
+    timeLeft.SetUPS(StopDiskClockSpeed(level));
     timeLeft.AddToProcessingList();
 
     diskAngle.SetValue(0);
-    diskAngle.SetUPS(std::min(7 * level + 150, 500) + 150);
+    diskAngle.SetUPS(StopDiskSpinSpeed(level));
     diskAngle.AddToProcessingList();
 
     bool won = false;
@@ -51,7 +50,7 @@ bool STOPDISK::PlayGame(int level)
             // an angle a long frame carried past 254 still counts as the lap's start.
             if (!pressed) {
                 const int a = diskAngle.GetValueFloor();
-                if (a > 247 || a < 14)
+                if (StopDiskAngleWins(a))
                     won = true;
                 clickSound.PlaySound();
             }

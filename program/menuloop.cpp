@@ -1,7 +1,9 @@
 #include "program/menuloop.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "core/replay.h"
 #include "frontend/menu.h"
 #include "frontend/mgmode.h"
 #include "frontend/unlocks.h"
@@ -9,6 +11,14 @@
 #include "minigames/stopdisk.h"
 #include "platform/fileio/datafile.h"
 #include "trollrun/trollrun.h"
+
+void LoadSessionUnlocks(const char* saveFile)
+{
+    LoadUnlocks(saveFile);
+    const uint8_t flags = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
+    ChangeUnlock(flags & 1, flags & 2);
+    KeepSavedUnlocks(Replaying());
+}
 
 void RunMenuLoop(TROLLRUN& trollRun, MenuLoopSummary& summary)
 {

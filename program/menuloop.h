@@ -18,6 +18,10 @@ struct MenuLoopSummary {
     std::vector<ModeSummary> modes;
 };
 
+// Loads the unlock flags from the save file at start-up and hands them to the recording session: a
+// recording keeps them, a replay puts its own in their place and keeps the save file as it is.
+void LoadSessionUnlocks(const char* saveFile);
+
 // Shows the menu and plays each choice until QUIT or Escape, noting every run and mode in `summary`.
 void RunMenuLoop(TROLLRUN& trollRun, MenuLoopSummary& summary);
 

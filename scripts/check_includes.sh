@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Who may include whom. Fails (exit 1, one line per fault) when
-#  - a source outside platform/, tests/ and bench/ sees a header of SDL, FreeType, libopenmpt or libmpg123,
-#    directly or through one of the project's own headers (such as a platform layer's internal.h);
+#  - a source outside platform/, tests/ and bench/ sees a header of SDL, FreeType, libopenmpt, libmpg123
+#    or libpng, or Allegro's internals, directly or through one of the project's own headers (such as a
+#    platform layer's internal.h);
 #  - a folder includes upward: nothing but the programs includes program/ (the menu loop); core/ any of
 #    trollrun/, minigames/, frontend/; minigames/ trollrun/ or frontend/; trollrun/ the menu or the
 #    minigame modes (frontend/menu.h, frontend/mgmode.h; the unlocks are fine); frontend/ trollrun/;
@@ -22,7 +23,7 @@ for f in "$@"; do
     program[$f]=1
 done
 
-outside='SDL2?/.*|SDL[A-Za-z0-9_]*\.h|ft2build\.h|freetype2?/.*|libopenmpt/.*|(mpg|out|fmt|syn)123\.h'
+outside='SDL2?/.*|SDL[A-Za-z0-9_]*\.h|ft2build\.h|freetype2?/.*|libopenmpt/.*|(mpg|out|fmt|syn)123\.h|png\.h|libpng[0-9]*/.*|allegro/internal/.*'
 sources='.*\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl|ipp)'
 
 declare -A seen=()     # project file -> "" (clean) or "header (through a -> b)" once resolved

@@ -21,7 +21,7 @@ pk_gtest(clock_wrap_test SOURCES hostile/clock_wrap_test.cpp LIBS pk_trollrun pk
 add_dependencies(clock_wrap_test pk_art pk_font pk_audio)
 
 # A crafted game of flips 2^31 - 1 ms long, kept as a recording and replayed (also under UBSan).
-pk_gtest(huge_steps_test SOURCES hostile/huge_steps_test.cpp LIBS pk_frontend pk_trollrun LABELS hostile)
+pk_gtest(huge_steps_test SOURCES hostile/huge_steps_test.cpp LIBS pk_program LABELS hostile)
 add_dependencies(huge_steps_test pk_art pk_font pk_audio)
 
 # Loader checks fixed after fuzzing found them wanting.

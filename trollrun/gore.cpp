@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
 #include "core/timer.h"
+#include "platform/draw/blit.h"
 
 TROLLRUN::EXPLODER::EXPLODER() : particleImage(nullptr), next(nullptr), gravity(0.0) {}
 

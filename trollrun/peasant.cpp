@@ -3,13 +3,12 @@
 
 #include <cstdlib>
 
+#include "trollrun/rules.h"
+
 namespace {
 const double kWalkSpeed = -100.0;  // pixels per second, against the run
-const int kTrollLeftEdge = 220;    // screen x a peasant must pass to have got past the troll
-const int kFootOffset = 30;        // where the feet meet the ground, right of the image's left edge
-const int kPeasantHeight = 78;     // the image's top above the ground there
+const int kPeasantHeight = 78;     // the image's top above the ground where the feet meet it
 const int kRecycleMargin = 70;     // beyond the left edge before a peasant is spawned again
-const int kEscapePenalty = 30;
 }  // namespace
 
 TROLLRUN::PEASANT::PEASANT()
@@ -104,17 +103,15 @@ void TROLLRUN::DrawAllPeasants()
     for (int i = 0; i < 10; ++i) {
         PEASANT& p = peasants[i];
         const int x = p.GetXLoc();
-        if (inPlay && !p.GetEscaped() && x - kTrollLeftEdge < v) {
+        if (inPlay && !p.GetEscaped() && GotPastTroll(x, v)) {
             p.SetEscaped();
             banner.NewText(1);
             combo = 0;
             misses += 1;
-            health -= kEscapePenalty;
-            if (health < kEscapePenalty)
-                health = 0;
+            health = HealthAfterMiss(health);
         }
-        p.Draw(x - v, CalculateYFromSineHill(x + kFootOffset) - kPeasantHeight,
-               CalculateTangentAngleForX(x + kFootOffset));
+        p.Draw(x - v, CalculateYFromSineHill(x + kPeasantFootOffset) - kPeasantHeight,
+               CalculateTangentAngleForX(x + kPeasantFootOffset));
         if (x + kRecycleMargin < v) {
             p.DestroyPeasant();
             SetPeasantLoc(i, rand() % 800 + v + 800, kWalkSpeed);

@@ -1,12 +1,8 @@
 // The run's scene: everything a run frame draws, back to front, in three stages. The run's frame,
 // the interlude and the game-over screen all draw it.
-#include "trollrun/scene.h"
+#include "trollrun/trollrun.h"
 
-namespace {
-const int kTrollScreenX = 220;   // the troll image's left edge once the view scrolls
-const int kTrollFootOffset = 55; // where on the hill the troll stands, right of that edge
-const int kTrollHeight = 76;     // the image's top above the ground there
-}  // namespace
+#include "trollrun/rules.h"
 
 // The scene is drawn in three stages so that the run's frame can resolve the attack after the world
 // and pass its checkpoint after the figures, while every other screen draws the stages back to back.

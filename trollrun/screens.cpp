@@ -3,6 +3,8 @@
 #include "core/graphics.h"
 #include "core/input.h"
 #include "frontend/unlocks.h"
+#include "platform/draw/blit.h"
+#include "trollrun/rules.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -76,9 +78,9 @@ void TROLLRUN::DisplayResults()
         line(200, white, "MISSES: %d", misses);
         line(240, white, "BADS: %d", bads);
         line(280, white, "SCORE: %d", score);
-        if (score >= marioUnlockScore && !GetMarioUnlocked())
+        if (ScoreEarnsMode(score, marioUnlockScore) && !GetMarioUnlocked())
             line(400, notice, "MARIO ATTACK UNLOCKED!", 0);
-        if (score >= spinUnlockScore && !GetSpinUnlocked())
+        if (ScoreEarnsMode(score, spinUnlockScore) && !GetSpinUnlocked())
             line(440, notice, "SPIN ATTACK UNLOCKED!", 0);
         FlipScreen();
     }

@@ -1,9 +1,9 @@
 // The status display: checkpoint flags, combo counter, health bar and score.
 #include "trollrun/trollrun.h"
 
+#include "trollrun/rules.h"
+
 namespace {
-const int kFirstFlagX = 1918;  // world x of the first flag, 2 pixels before a crest
-const int kFlagSpacing = 2560; // the distance between checkpoints
 const int kFlagReach = 700;    // flags are drawn up to this far right of the screen's left edge
 const int kCrestX = 640;       // a crest of the hill, whose height every flag stands at
 const int kLastRedSegment = 20;
@@ -15,7 +15,7 @@ void TROLLRUN::DisplayMiniGameFlags()
 {
     const int s = scroll.GetValueFloor();
     const int y = CalculateYFromSineHill(kCrestX) - miniGameFlagSprite.GetHeight() + 1;
-    for (int f = kFirstFlagX; f < s + kFlagReach; f += kFlagSpacing)
+    for (int f = kFirstFlagX; f < s + kFlagReach; f += kCheckpointSpacing)
         miniGameFlagSprite.DisplayMaskedXY(f - s - 60, y);
 }
 
@@ -44,7 +44,7 @@ void TROLLRUN::DrawHealthBar()
     }
     TEXTSTRIP strip(24);
     strip.FillMask();
-    strip.Write(hudFont, TEXT_LEFT, 585, 0, makecol(0, 100, 0), MaskColour(), false, "%d%%", health / 3);
+    strip.Write(hudFont, TEXT_LEFT, 585, 0, makecol(0, 100, 0), MaskColour(), false, "%d%%", HealthPercent(health));
     strip.CopyMasked(0, 442);
 }
 

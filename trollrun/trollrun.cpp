@@ -8,16 +8,9 @@
 #include "frontend/unlocks.h"
 #include "minigames/killmario.h"
 #include "minigames/stopdisk.h"
-#include "trollrun/scene.h"
+#include "trollrun/rules.h"
 
 namespace {
-const int kCheckpointReach = 280;
-const int kFirstCheckpoint = 1920;
-const int kCheckpointSpacing = 2560;
-const double kRunStartSpeed = 200;
-const double kSpeedStep = 50;
-const double kTopSpeed = 550;
-
 // What lives for one run beside the record: its two minigames and the level of the next one.
 struct RunGames {
     KILLMARIO killMario;
@@ -42,19 +35,14 @@ void MiniGameCheckpoint(TROLLRUN& run, RunGames& games)
         won = games.stopDisk.PlayGame(games.level);
         games.stopDisk.ReleaseArt();
     }
-    double speed = run.scroll.GetUPS() + kSpeedStep;
-    if (speed > kTopSpeed)
-        speed = kTopSpeed;
-    run.scroll.SetUPS(speed);
+    run.scroll.SetUPS(SpeedAfterMiniGame(run.scroll.GetUPS()));
     UpdateInput();  // neither a press in the minigame nor the Escape release that ended it counts here
-    if (won) {
-        run.score += 500;
-        run.health += 10;
+    run.score = ScoreAfterMiniGame(run.score, won);
+    run.health = HealthAfterMiniGame(run.health, won);
+    if (won)
         run.miniGamesWon += 1;
-    } else {
-        run.health -= 40;
+    else
         run.miniGamesLost += 1;
-    }
     games.level += 1;
     run.ShowWinnerLoser(won);
     run.nextMiniGameX += kCheckpointSpacing;
@@ -116,7 +104,7 @@ void TROLLRUN::InitMisc()
     for (int i = 0; i < 4; ++i)
         cloudY[i] = GenerateCloudY();
     combo = misses = hits = bads = 0;
-    health = 200;
+    health = kStartHealth;
     comboFade.SetValue(255);
     comboFade.SetUPS(-750);
     comboFade.AddToProcessingList();
@@ -163,27 +151,36 @@ void TROLLRUN::DestroySprites()
     banner.DestroyFont();
 }
 
-void TROLLRUN::DoTrollRun()
+void TROLLRUN::BeginRun()
 {
-    RunGames games;
     LoadSprites();
-    marioUnlockScore = 15000;
-    spinUnlockScore = 21000;
+    marioUnlockScore = kMarioUnlockScore;
+    spinUnlockScore = kSpinUnlockScore;
     inPlay = true;
-    DisplayIntro();
-    UpdateInput();  // the press that closed the intro is not the first attack
-    games.level = 1;
+}
+
+void TROLLRUN::SetUpWorld()
+{
     InitMisc();
     DrawSkyInMemory(192, 229, 229, 180, 205, 222);
     DrawSineHillsInMemory();
-    smushSound.LoadSound("smush.mp3");
-    smushSound.AllowSoundOverlapping(false);
     banner.LoadFont();
     troll.LoadArt();
     nextMiniGameX = kFirstCheckpoint;
     InitPeasants();
     score = 0;
     miniGamesWon = miniGamesLost = 0;
+}
+
+void TROLLRUN::DoTrollRun()
+{
+    RunGames games;
+    BeginRun();
+    DisplayIntro();
+    UpdateInput();  // the press that closed the intro is not the first attack
+    SetUpWorld();
+    smushSound.LoadSound("smush.mp3");
+    smushSound.AllowSoundOverlapping(false);
 
     PlayFrames(*this, games);
 
@@ -192,11 +189,11 @@ void TROLLRUN::DoTrollRun()
     DisplayResults();
     UpdateInput();
     DestroySprites();
-    if (score >= marioUnlockScore) {
+    if (ScoreEarnsMode(score, marioUnlockScore)) {
         ChangeUnlock(true, GetSpinUnlocked());
         WriteUnlocks("save.dat");
     }
-    if (score >= spinUnlockScore) {
+    if (ScoreEarnsMode(score, spinUnlockScore)) {
         ChangeUnlock(true, true);
         WriteUnlocks("save.dat");
     }

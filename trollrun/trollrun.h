@@ -118,8 +118,13 @@ public:
     TROLLRUN(const TROLLRUN&) = delete;
     TROLLRUN& operator=(const TROLLRUN&) = delete;
 
-    // The run and its set-up (trollrun.cpp).
+    // The run and its set-up (trollrun.cpp). A run is BeginRun, the intro, SetUpWorld, the frames.
     void DoTrollRun();
+    // Before the intro: the run's art and fonts, the unlock scores, in play.
+    void BeginRun();
+    // After the intro: the values reset, sky and hill drawn, banner, troll, peasants, the first
+    // checkpoint, no score. A test or a benchmark calls both to draw the scene without playing a run.
+    void SetUpWorld();
     void InitMisc();
     void LoadSprites();
     void DestroySprites();
@@ -206,3 +211,13 @@ public:
 // rotation units of 256 per turn, at any world x (world.cpp).
 int CalculateYFromSineHill(int x);
 double CalculateTangentAngleForX(int x);
+
+// The run's scene in its three stages (scene.cpp). The run's frame draws them apart, to resolve the
+// attack after the world and pass its checkpoint after the figures; TROLLRUN::DrawScene draws them
+// back to back for every other screen.
+// Sky, far hills, hill, clouds.
+void DrawWorld(TROLLRUN& run);
+// Checkpoint flags, peasants, the troll on the hill.
+void DrawFigures(TROLLRUN& run);
+// Banner word over the troll, gore bursts, then the status display on top.
+void DrawOverlays(TROLLRUN& run);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/draw/blit.h"
 #include "core/graphics.h"
+#include "platform/draw/blit.h"
 
 namespace {
 const double kTwoPi = 6.283185307179586;

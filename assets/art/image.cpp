@@ -1,6 +1,6 @@
 #include "image.h"
 
-#include <zlib.h>
+#include "platform/png/png.h"
 
 #include <cmath>
 #include <cstdio>
@@ -65,11 +65,6 @@ void Put32(std::vector<uint8_t>& b, uint32_t v)
     for (int i = 0; i < 4; ++i)
         b.push_back((v >> (8 * i)) & 0xff);
 }
-void PutBE32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 3; i >= 0; --i)
-        b.push_back((v >> (8 * i)) & 0xff);
-}
 
 bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
 {
@@ -78,15 +73,6 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
-{
-    PutBE32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    PutBE32(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
 }  // namespace
@@ -126,32 +112,7 @@ bool WriteBmp(const std::string& path, const Image& img)
 
 bool WritePng(const std::string& path, const Image& img)
 {
-    std::vector<uint8_t> raw;
-    raw.reserve(size_t(img.h) * (img.w * 3 + 1));
-    for (int y = 0; y < img.h; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < img.w; ++x) {
-            const uint32_t c = img.At(x, y);
-            raw.push_back((c >> 16) & 0xff);
-            raw.push_back((c >> 8) & 0xff);
-            raw.push_back(c & 0xff);
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBE32(ihdr, img.w);
-    PutBE32(ihdr, img.h);
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter set, no interlace
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", {});
-    return WriteAll(path, png);
+    return WritePngRgb(path, img.w, img.h, img.px.data());
 }
 
 namespace {

@@ -1,8 +1,6 @@
 // pkicon: the desktop icon, the troll mid-swing on a hill under the run's sky, on a rounded tile with
 // transparent corners; drawn once at 256 pixels from the game's own art and reduced by area averaging.
 //   pkicon <dir>   writes <dir>/pebbleknot-<size>.png for 16, 22, 24, 32, 48, 64, 128 and 256
-#include <zlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "../art/art.h"
+#include "platform/png/png.h"
 
 namespace {
 
@@ -20,26 +19,10 @@ struct Rgba {
     double* At(int x, int y) { return &px[(size_t(y) * w + x) * 4]; }
 };
 
-void PutBE32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 3; i >= 0; --i)
-        b.push_back((v >> (8 * i)) & 0xff);
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
-{
-    PutBE32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    PutBE32(png, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
 bool WriteRgbaPng(const std::string& path, Rgba& img)
 {
     std::vector<uint8_t> raw;
     for (int y = 0; y < img.h; ++y) {
-        raw.push_back(0);
         for (int x = 0; x < img.w; ++x) {
             const double* p = img.At(x, y);
             const double a = p[3];
@@ -48,23 +31,7 @@ bool WriteRgbaPng(const std::string& path, Rgba& img)
             raw.push_back(static_cast<uint8_t>(std::lround(a * 255)));
         }
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, ihdr;
-    PutBE32(ihdr, img.w);
-    PutBE32(ihdr, img.h);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", {});
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    return WritePngRgba(path, img.w, img.h, raw.data());
 }
 
 // The 256-pixel picture: sky, far hills, the green hill and the troll, in the run's colours.

@@ -1,32 +1,15 @@
 // pkiconxpm: one desktop icon turned into the X11 window icon the game links in, as XPM data in a C++
 // source. XPM has no partial transparency: a pixel at least half covered is opaque, the rest is None.
 //   pkiconxpm <icon.png> <out.cpp> <array name>
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/png/png.h"
 
-bool ReadRgba(const char* path, int& w, int& h, std::vector<unsigned char>& rgba)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path))
-        return false;
-    image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    w = static_cast<int>(image.width);
-    h = static_cast<int>(image.height);
-    return true;
-}
+namespace {
 
 // The n-th two-character pixel code, from the printable characters a C string holds unescaped.
 std::string Code(size_t n)
@@ -50,8 +33,8 @@ int main(int argc, char** argv)
         return 2;
     }
     int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    if (!ReadRgba(argv[1], w, h, rgba)) {
+    std::vector<uint8_t> rgba;
+    if (!ReadPngRgba(argv[1], w, h, rgba)) {
         std::fprintf(stderr, "pkiconxpm: cannot read %s\n", argv[1]);
         return 1;
     }

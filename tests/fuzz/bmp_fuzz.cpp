@@ -3,8 +3,8 @@
 // opaque, masked and turned (by an angle from the input) into the back buffer without fault.
 #include <cstring>
 
-#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
+#include "platform/bmp/bmpcheck.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

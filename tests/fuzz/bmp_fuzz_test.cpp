@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
+#include "platform/bmp/bmpcheck.h"
 #include "tests/harness/harness.h"
 #include "tests/unit/bmp_builder.h"
 

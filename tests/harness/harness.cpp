@@ -20,6 +20,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The test program's own folder, read before any test moves into a GameFolder.
+const std::string testFolder = [] {
+    char cwd[PATH_MAX];
+    return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".");
+}();
 bool started = false;
 FrameScript* activeScript = nullptr;
 
@@ -54,16 +59,8 @@ int RegisteredValueCount()
 
 void HeadlessReset()
 {
-    frameHook = nullptr;
     activeScript = nullptr;
-    gameClock = 0;
-    prevFlipTime = 0;
-    curFlipTime = 0;
-    fps = 0;
-    currframe = 0;
-    for (int i = 0; i < KEY_MAX; ++i)
-        key[i] = 0;
-    ResetInput();
+    ResetHeadlessClockAndKeys();
 }
 
 void HeadlessStart()
@@ -197,11 +194,26 @@ GameFolder::~GameFolder()
 
 std::string SaveFrame(BITMAP* bmp, const std::string& name)
 {
-    mkdir("frames", 0755);
-    std::string path = "frames/" + name + ".bmp";
+    mkdir((testFolder + "/frames").c_str(), 0755);
+    std::string path = testFolder + "/frames/" + name + ".bmp";
     if (bmp)
         save_bitmap(path.c_str(), bmp, nullptr);
     return path;
+}
+
+int Differing(BITMAP* a, BITMAP* b, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (getpixel(a, x, y) != getpixel(b, x, y))
+                ++n;
+    return n;
+}
+
+bool SamePixels(BITMAP* a, BITMAP* b)
+{
+    return a->w == b->w && a->h == b->h && Differing(a, b, 0, 0, a->w, a->h) == 0;
 }
 
 Rgb PixelAt(BITMAP* bmp, int x, int y)

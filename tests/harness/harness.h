@@ -87,8 +87,14 @@ private:
     std::string previous;
 };
 
-// Writes a bitmap to <test working dir>/frames/<name>.bmp and returns the path; for failing tests.
+// Writes a bitmap to frames/<name>.bmp in the folder the test program started in, wherever the test
+// has moved since (a GameFolder goes away with what is written into it), and returns the path; for
+// failing tests. A null bitmap writes nothing.
 std::string SaveFrame(BITMAP* bmp, const std::string& name);
+// Pixels that differ between two bitmaps inside [x0, x1) x [y0, y1), by default the whole 640x480 frame.
+int Differing(BITMAP* a, BITMAP* b, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480);
+// Whether two bitmaps have the same size and every pixel the same.
+bool SamePixels(BITMAP* a, BITMAP* b);
 
 struct Rgb {
     int r, g, b;

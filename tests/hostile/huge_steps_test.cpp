@@ -13,6 +13,7 @@
 #include "frontend/menu.h"
 #include "frontend/mgmode.h"
 #include "frontend/unlocks.h"
+#include "program/menuloop.h"
 #include "tests/harness/harness.h"
 #include "trollrun/trollrun.h"
 
@@ -44,9 +45,7 @@ TEST(HugeClockSteps, TheCraftedGamePlaysThroughToQuit)
     }
     srand(kSeed);
     UpdateInput();
-    LoadUnlocks("save.dat");
-    const uint8_t flags = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
-    ChangeUnlock(flags & 1, flags & 2);
+    LoadSessionUnlocks("save.dat");
 
     TROLLRUN run;
     std::vector<int> choices;

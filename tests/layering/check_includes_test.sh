@@ -77,6 +77,11 @@ check minigames_include_frontend    minigames/minigame.cpp      '#include "front
 check trollrun_includes_menu        trollrun/trollrun.cpp       '#include "frontend/menu.h"'               fail
 check trollrun_includes_mgmode      trollrun/interlude.cpp      '#include "../frontend/mgmode.h"'          fail
 check platform_includes_core        platform/text/draw.cpp      '#include "core/graphics.h"'               fail
+check allegro_internals_in_trollrun  trollrun/world.cpp          '#include <allegro/internal/aintern.h>'    fail
+check libpng_in_assets               assets/tool.cpp             '#include <png.h>'                         fail
+check trollrun_includes_program      trollrun/trollrun.cpp       '#include "program/menuloop.h"'            fail
+check frontend_includes_trollrun     frontend/menu.cpp           '#include "trollrun/trollrun.h"'           fail
+check draw_layer_uses_internals      platform/draw/blit.cpp      '#include <allegro/internal/aintern.h>'    pass
 check sound_layer_uses_sdl          platform/sound/mix.cpp      '#include <SDL2/SDL_mixer.h>'              pass
 check trollrun_grants_unlocks       trollrun/status.cpp         '#include "frontend/unlocks.h"'            pass
 check tests_look_inside             tests/unit/sound_test.cpp   '#include "platform/sound/internal.h"'     pass

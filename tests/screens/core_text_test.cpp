@@ -10,15 +10,6 @@
 
 namespace {
 
-bool SamePixels(BITMAP* a, BITMAP* b)
-{
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return false;
-    return true;
-}
-
 TEST(CoreText, PlainLinesAreWrittenAsTheyStand)
 {
     HeadlessStart();

@@ -230,7 +230,7 @@ TEST(Game, ACompleteGameUnlocksBothModesPlaysEachAndQuits)
     // The results with both notices, then the save file.
     ASSERT_NE(player.resultsFrame, nullptr) << "the run's results were never shown";
     BITMAP* results = player.resultsFrame.get();
-    KeepFrame(results, "game_results");
+    SaveFrame(results, "game_results");
     Bitmap scoreLine = ReferenceLine(player.font, TEXT_CENTRE, 320, "SCORE: " + std::to_string(run.score),
                                      kWhite, kBlack, true);
     EXPECT_EQ(BandDiffers(results, 0, 280, scoreLine.get()), 0);
@@ -247,7 +247,7 @@ TEST(Game, ACompleteGameUnlocksBothModesPlaysEachAndQuits)
 
     // The next menu names both modes where the first showed question marks.
     ASSERT_EQ(player.menuFrames.size(), 4u);
-    KeepFrame(player.menuFrames[1].get(), "game_menu_unlocked");
+    SaveFrame(player.menuFrames[1].get(), "game_menu_unlocked");
     for (int y : {300, 340})
         EXPECT_GT(CountOther(player.menuFrames[1].get(), 0, y, 640, y + 36, kBlack), 100);
     Bitmap before(create_bitmap(640, 72)), after(create_bitmap(640, 72));
@@ -258,7 +258,7 @@ TEST(Game, ACompleteGameUnlocksBothModesPlaysEachAndQuits)
     // One visit to each mode: two stages won, the third lost.
     EXPECT_EQ(player.modeTotals, (std::vector<int>{3, 3}));
     if (!player.modeResults.empty())
-        KeepFrame(player.modeResults.back().get(), "game_mode_results");
+        SaveFrame(player.modeResults.back().get(), "game_mode_results");
     EndSession();
     if (const char* keep = std::getenv("PK_KEEP_ROBOT_GAME")) {
         std::ofstream(keep, std::ios::binary) << ReadFile(recording);

@@ -138,7 +138,7 @@ TEST_P(InterludeBanner, SlidesInFrom640AndStopsAt280OverTheFrozenScene)
         ASSERT_EQ(FramesDiffer(script.Frame(static_cast<int>(f)), want.get()), 0)
             << "frame " << f << ": banner not at x " << xs[f];
     }
-    KeepFrame(script.Frame(static_cast<int>(xs.size()) - 1), std::string("interlude_banner_") + GetParam().name);
+    SaveFrame(script.Frame(static_cast<int>(xs.size()) - 1), std::string("interlude_banner_") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,7 +182,7 @@ TEST_P(InterludeVerdict, ShowsTheWordAt280AndCountsDownFromThree)
         ASSERT_EQ(FramesDiffer(script.Frame(static_cast<int>(f)), want.get()), 0)
             << "frame " << f << " should show " << counts[f];
     }
-    KeepFrame(script.Frame(0), std::string("interlude_verdict_") + c.name);
+    SaveFrame(script.Frame(0), std::string("interlude_verdict_") + c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -153,7 +153,7 @@ TEST_F(MiniGameModes, LosingTheFirstStageShowsATotalOfOne)
         ASSERT_EQ(robot->stageFrames.size(), 1u);
         ExpectOnlyLine(robot->stageFrames[0].get(), "STAGE 1");
         ExpectOnlyLine(robot->results.get(), "TOTAL STAGES: 1");
-        KeepFrame(robot->results.get(), "mgmode_results_kind" + std::to_string(kind));
+        SaveFrame(robot->results.get(), "mgmode_results_kind" + std::to_string(kind));
         key[KEY_SPACE] = 0;
     }
 }
@@ -165,7 +165,7 @@ TEST_F(MiniGameModes, WinningFourAndLosingTheFifthShowsFive)
     ASSERT_EQ(robot->stageFrames.size(), 5u);
     for (int s = 0; s < 5; ++s)
         ExpectOnlyLine(robot->stageFrames[s].get(), "STAGE " + std::to_string(s + 1));
-    KeepFrame(robot->stageFrames[2].get(), "mgmode_stage3");
+    SaveFrame(robot->stageFrames[2].get(), "mgmode_stage3");
     ExpectOnlyLine(robot->results.get(), "TOTAL STAGES: 5");
 }
 
@@ -236,7 +236,7 @@ TEST(MiniGameModesWithoutFont, StageAndResultsWriteInTheBuiltInFont)
         script.Capture(0).Tap(2, KEY_ENTER).Limit(10).Install();
         DisplayResults(12);
         EXPECT_EQ(script.Flips(), 3);
-        KeepFrame(script.Frame(0), "mgmode_results_builtin_font");
+        SaveFrame(script.Frame(0), "mgmode_results_builtin_font");
         EXPECT_GT(CountColour(script.Frame(0), 0, 222, 640, 258, kWhite), 100);
         EXPECT_EQ(CountOther(script.Frame(0), 0, 0, 640, 222, kBlack), 0);
     }

@@ -33,14 +33,6 @@ inline void WriteBmp(const std::string& path, int w, int h, const std::function<
     destroy_bitmap(bmp);
 }
 
-// Saves a frame as <dir>/frames/<name>.bmp: screen tests run in a game folder that goes away, so
-// frames kept for a failure go beside the test program instead.
-inline void SaveFrameIn(const std::string& dir, BITMAP* frame, const std::string& name)
-{
-    mkdir((dir + "/frames").c_str(), 0755);
-    save_bitmap((dir + "/frames/" + name + ".bmp").c_str(), frame, nullptr);
-}
-
 // The four troll frames as solid blocks of the real frames' size, one colour each, found in no other
 // image of the run.
 const Rgb kTrollColour[4] = {{250, 1, 101}, {250, 1, 151}, {250, 101, 1}, {250, 151, 1}};

@@ -27,14 +27,6 @@ namespace {
 
 using namespace runtest;
 
-int ListLength()
-{
-    int n = 0;
-    for (const VECTOR_LIST::VECTOR_NODE* node = AllVectors.Head(); node; node = node->next)
-        ++n;
-    return n;
-}
-
 const Rgb kDisk{5, 250, 5}, kLava{250, 120, 5};
 
 class Run : public ::testing::Test {
@@ -43,9 +35,6 @@ protected:
     {
         HeadlessStart();
         srand(7);
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        testDir = cwd;
         folder = std::make_unique<GameFolder>(
             PK_GAME_DIR, std::vector<std::string>{"troll1.bmp", "troll2.bmp", "troll3.bmp", "troll4.bmp",
                                                   "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "mgflag.bmp",
@@ -112,7 +101,6 @@ protected:
     // Puts the view where the next frame shows s (at the player's 200 pixels per second and 16 ms).
     void JumpTo(int s) { run.scroll.SetValue(s - run.scroll.GetUPS() * 0.016 + 0.5); }
 
-    std::string testDir;
     std::unique_ptr<GameFolder> folder;
     std::vector<BITMAP*> kept;
     TROLLRUN run;
@@ -148,7 +136,7 @@ TEST_F(Run, TheTrollRunsOntoTheStandingHillDuringTheRunIn)
         }
         EXPECT_EQ(GroundMismatches(shot.frame, shot.s), 0) << "s " << shot.s;
         if (HasFailure())
-            SaveFrameIn(testDir, shot.frame, "runin_" + std::to_string(shot.s));
+            SaveFrame(shot.frame, "runin_" + std::to_string(shot.s));
     }
 }
 
@@ -182,7 +170,7 @@ TEST_F(Run, TheTrollStandsOnTheHillAndLeansWithIt)
             << "foot " << table[i].foot;
         EXPECT_EQ(GroundMismatches(shots[i].second, s), 0) << "s " << s;
         if (HasFailure())
-            SaveFrameIn(testDir, shots[i].second, "placement_" + std::to_string(s));
+            SaveFrame(shots[i].second, "placement_" + std::to_string(s));
     }
 }
 
@@ -521,7 +509,7 @@ TEST_F(Run, ASecondRunStartsFreshAndNothingGrows)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(InitSound(), 0);
-    const int listBefore = ListLength();
+    const int listBefore = RegisteredValueCount();
     Start first{}, second{};
     int checkpointSpeedOfSecond = 0;
     {
@@ -554,7 +542,7 @@ TEST_F(Run, ASecondRunStartsFreshAndNothingGrows)
     ExpectRunResourcesReleased(run);
     EXPECT_EQ(run.nextMiniGameX, 4480);
     EXPECT_EQ(run.scroll.GetUPS(), 250.0);
-    const int listAfterFirst = ListLength();
+    const int listAfterFirst = RegisteredValueCount();
     const int heldAfterFirst = FSOUND_Test_HeldCount();
     EXPECT_GT(listAfterFirst, listBefore);  // the world's values stay registered between runs
 
@@ -582,7 +570,7 @@ TEST_F(Run, ASecondRunStartsFreshAndNothingGrows)
     ExpectFreshStart(second, "second run");
     EXPECT_EQ(checkpointSpeedOfSecond, 250);
     ExpectRunResourcesReleased(run);
-    EXPECT_EQ(ListLength(), listAfterFirst);
+    EXPECT_EQ(RegisteredValueCount(), listAfterFirst);
     EXPECT_EQ(FSOUND_Test_HeldCount(), heldAfterFirst);
     EXPECT_NE(run.smushSound.sample, nullptr);  // held until the record goes
     DestroySound();

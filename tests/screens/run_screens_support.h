@@ -49,15 +49,6 @@ inline int BandDiffers(BITMAP* frame, int left, int top, BITMAP* line, const Rgb
     return n;
 }
 
-// Saves a frame as <build>/tests/frames/<name>.bmp, outside the game folder a test runs in, to look at.
-inline void KeepFrame(BITMAP* frame, const std::string& name)
-{
-    if (!frame)
-        return;
-    mkdir(PK_FRAMES_DIR, 0755);
-    save_bitmap((std::string(PK_FRAMES_DIR) + "/" + name + ".bmp").c_str(), frame, nullptr);
-}
-
 // A key held since before the screen: down in both of the last two samples, so not a new press.
 inline void HoldBeforeScreen(int keyCode)
 {

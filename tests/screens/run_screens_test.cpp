@@ -59,7 +59,7 @@ TEST_F(RunScreens, IntroShowsItsSixLinesWhiteOnBlack)
     run->DisplayIntro();
     BITMAP* frame = script.Frame(0);
     ASSERT_NE(frame, nullptr);
-    KeepFrame(frame, "run_screens_intro");
+    SaveFrame(frame, "run_screens_intro");
     struct Line { int y; const char* text; };
     const Line lines[] = {
         {10, "THIS IS PEBBLEKNOT!"},
@@ -145,7 +145,7 @@ TEST_P(ResultsNotices, ShowOnlyForAModeThisRunUnlocksFirst)
     run->DisplayResults();
     BITMAP* frame = script.Frame(0);
     ASSERT_NE(frame, nullptr);
-    KeepFrame(frame, std::string("run_screens_results_") + c.name);
+    SaveFrame(frame, std::string("run_screens_results_") + c.name);
     EXPECT_EQ(LineDiffers(frame, 280, "SCORE: " + std::to_string(c.score), kWhite, true), 0);
     if (c.marioNotice)
         EXPECT_EQ(LineDiffers(frame, 400, "MARIO ATTACK UNLOCKED!", kNotice, true), 0);
@@ -254,7 +254,7 @@ TEST_P(GameOverFade, OpacityFollowsTheClockFrameByFrameAndNeverReaches255)
         ASSERT_EQ(differ, 0) << "frame " << i << " drawn with opacity other than " << alphas[i];
     }
     BITMAP* last = script.Frame(static_cast<int>(alphas.size()) - 1);
-    KeepFrame(script.Frame(static_cast<int>(alphas.size()) / 2), std::string("run_screens_gameover_mid_") + c.name);
+    SaveFrame(script.Frame(static_cast<int>(alphas.size()) / 2), std::string("run_screens_gameover_mid_") + c.name);
     // Never fully black: the scene still shows faintly outside the text.
     EXPECT_GT(CountOther(last, 0, 0, 640, 200, kBlack), 10000);
     EXPECT_EQ(BandDiffers(last, 0, 222, text.get(), &kMagenta), 0) << "GAME OVER! not at full strength";
@@ -322,7 +322,7 @@ TEST(RunScreensWithoutFont, WriteInTheBuiltInFontAndEndAsUsual)
         script.Capture(0).Tap(2, KEY_ESC).Limit(10).Install();
         run.DisplayResults();
         EXPECT_EQ(script.Flips(), 3);
-        KeepFrame(script.Frame(0), "run_screens_results_builtin_font");
+        SaveFrame(script.Frame(0), "run_screens_results_builtin_font");
         for (int y : {10, 160, 200, 240, 280})
             EXPECT_GT(CountColour(script.Frame(0), 0, y, 640, y + 36, kWhite), 100) << "line at " << y;
         for (int y : {400, 440})

@@ -17,36 +17,12 @@ namespace {
 
 const Rgb kBackground{150, 190, 210};
 
-// SaveFrame writes under the working directory, which a GameFolder moves: frames go to the test's own.
-std::string testDir;
-void KeepFrame(BITMAP* bmp, const std::string& name)
-{
-    char here[4096];
-    if (!getcwd(here, sizeof here) || chdir(testDir.c_str()) != 0)
-        return;
-    SaveFrame(bmp, name);
-    if (chdir(here) != 0)
-        ADD_FAILURE() << "cannot return to " << here;
-}
-
-int Differing(BITMAP* a, BITMAP* b)
-{
-    int n = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                ++n;
-    return n;
-}
 
 class Banner : public ::testing::Test {
 protected:
     void SetUp() override
     {
         HeadlessStart();
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        testDir = cwd;
         folder.reset(new GameFolder(PK_GAME_DIR));
         banner.LoadFont();
         ASSERT_TRUE(banner.font.Loaded());
@@ -98,7 +74,7 @@ TEST_F(Banner, EachWordInItsColourRisingAsItFades)
             EXPECT_EQ(Differing(back_buffer, expected), 0) << w.word << " fade " << f.fade;
             if (f.alpha == 255) {
                 EXPECT_GT(CountColour(back_buffer, 280, 300, 380, 324, w.colour), 40) << w.word;
-                KeepFrame(back_buffer, std::string("banner_") + w.word);
+                SaveFrame(back_buffer, std::string("banner_") + w.word);
             }
         }
     }

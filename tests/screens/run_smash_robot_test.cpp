@@ -16,17 +16,6 @@
 
 namespace {
 
-// SaveFrame writes under the working directory, which a GameFolder moves: frames go to the test's own.
-std::string testDir;
-void KeepFrame(BITMAP* bmp, const std::string& name)
-{
-    char here[4096];
-    if (!getcwd(here, sizeof here) || chdir(testDir.c_str()) != 0)
-        return;
-    SaveFrame(bmp, name);
-    if (chdir(here) != 0)
-        ADD_FAILURE() << "cannot return to " << here;
-}
 
 struct Counters {
     int combo, hits, misses, bads, health, score;
@@ -129,9 +118,6 @@ protected:
     void SetUp() override
     {
         HeadlessStart();
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        testDir = cwd;
         folder.reset(new GameFolder(PK_GAME_DIR));
     }
     void TearDown() override { folder.reset(); }
@@ -164,14 +150,14 @@ TEST_F(RobotRun, PressingOnlyAtPeasantsSmashesEveryTime)
     script.Each([&](int flip) {
         check.Observe(flip);
         if (check.lastSmashFlip == flip && run.hits == 1 && !savedFirst) {
-            KeepFrame(screen, "robot_first_smash");
+            SaveFrame(screen, "robot_first_smash");
             savedFirst = true;
             firstSmashFlip = flip;
         }
         if (flip == firstSmashFlip + 8)
-            KeepFrame(screen, "robot_gore_flying");
+            SaveFrame(screen, "robot_gore_flying");
         if (check.lastSmashFlip == flip && run.combo >= 12 && !savedCombo) {
-            KeepFrame(screen, "robot_combo");
+            SaveFrame(screen, "robot_combo");
             savedCombo = true;
         }
         if (escapeHeld) {

@@ -18,30 +18,8 @@ namespace {
 
 const int kBackground[3] = {150, 190, 210};
 
-// SaveFrame writes under the working directory, which a GameFolder moves: frames go to the test's own.
-std::string testDir;
-void KeepFrame(BITMAP* bmp, const std::string& name)
-{
-    char here[4096];
-    if (!getcwd(here, sizeof here) || chdir(testDir.c_str()) != 0)
-        return;
-    SaveFrame(bmp, name);
-    if (chdir(here) != 0)
-        ADD_FAILURE() << "cannot return to " << here;
-}
 
 int Background() { return makecol(kBackground[0], kBackground[1], kBackground[2]); }
-
-// Pixels that differ between two bitmaps inside [x0, x1) x [y0, y1).
-int Differing(BITMAP* a, BITMAP* b, int x0, int y0, int x1, int y1)
-{
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                ++n;
-    return n;
-}
 
 // The run's art and fonts loaded from the game's files, a plain background, and a second buffer to
 // draw what a line of text or an image should look like.
@@ -50,9 +28,6 @@ protected:
     void SetUp() override
     {
         HeadlessStart();
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        testDir = cwd;
         folder.reset(new GameFolder(PK_GAME_DIR));
         run.LoadSprites();
         font24.Load("carbon.ttf", 24);
@@ -65,7 +40,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            KeepFrame(back_buffer, std::string("status_") +
+            SaveFrame(back_buffer, std::string("status_") +
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
         run.DestroySprites();
         destroy_bitmap(expected);

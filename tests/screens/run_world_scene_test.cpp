@@ -11,6 +11,7 @@
 
 #include "core/graphics.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "tests/screens/run_loop_support.h"
 #include "trollrun/trollrun.h"
 
@@ -23,9 +24,6 @@ const Rgb kFarHills{10, 20, 30}, kCloud{40, 50, 60}, kFlag{70, 80, 90}, kPeasant
 TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
 {
     HeadlessStart();
-    char cwd[4096];
-    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    const std::string testDir = cwd;
     GameFolder folder(PK_GAME_DIR, {"hillbg.bmp", "cloud.bmp", "mgflag.bmp", "peasant1.bmp", "peasant2.bmp",
                                     "peasant3.bmp", "troll1.bmp", "troll2.bmp", "troll3.bmp", "troll4.bmp"});
     const std::string dir = folder.Path();
@@ -37,15 +35,8 @@ TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
     WriteTrollFrames(dir);
 
     TROLLRUN run;
-    run.LoadSprites();
-    run.InitMisc();
-    run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
-    run.DrawSineHillsInMemory();
-    run.banner.LoadFont();
-    run.troll.LoadArt();
+    SetUpRunWorld(run);
     run.troll.animation.SetValue(0.0);
-    run.nextMiniGameX = 1920;
-    run.InitPeasants();
     run.inPlay = false;
 
     // The view at 1500: the first flag's image at screen x 358 to 433, rows 237 to 340, on the crest
@@ -86,7 +77,7 @@ TEST(RunScene, EachLayerCoversTheOnesBeforeIt)
         }
     EXPECT_GT(word, 20);
     if (HasFailure())
-        SaveFrameIn(testDir, frame, "scene_layers");
+        SaveFrame(frame, "scene_layers");
     run.DestroySprites();
 }
 

@@ -83,17 +83,6 @@ std::set<int> PixelValues(BITMAP* b)
     return values;
 }
 
-bool SamePixels(BITMAP* a, BITMAP* b)
-{
-    if (a->w != b->w || a->h != b->h)
-        return false;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return false;
-    return true;
-}
-
 class Text : public ::testing::Test {
 protected:
     void SetUp() override

@@ -286,15 +286,6 @@ void MenuItemsWithFont(BITMAP* target, ALFONT_FONT* f, int selection)
                                  i == selection ? makecol(200, 200, 255) : makecol(120, 120, 120));
 }
 
-int DifferingBelow(BITMAP* a, BITMAP* b, int top)
-{
-    int differ = 0;
-    for (int y = top; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            differ += getpixel(a, x, y) != getpixel(b, x, y);
-    return differ;
-}
-
 // Through the helper the menu's items are the font's anti-aliased lines, exactly as written directly.
 TEST_F(TextStrip, MenuItemsAreTheFontsAntiAliasedLines)
 {
@@ -310,7 +301,7 @@ TEST_F(TextStrip, MenuItemsAreTheFontsAntiAliasedLines)
         clear_to_color(want, 0);
         MenuItemsWithFont(want, f, flip / 2);
         ASSERT_NE(script.Frame(flip), nullptr);
-        EXPECT_EQ(DifferingBelow(script.Frame(flip), want, 250), 0)
+        EXPECT_EQ(Differing(script.Frame(flip), want, 0, 250, 640, 480), 0)
             << SaveFrame(script.Frame(flip), "textstrip_menu_" + std::to_string(flip));
         destroy_bitmap(want);
     }
@@ -342,7 +333,7 @@ TEST_F(TextStrip, MenuWithoutAUsableFontWritesTheBuiltInFont)
                              i == 2 ? makecol(200, 200, 255) : makecol(120, 120, 120), -1);
         }
         ASSERT_NE(script.Frame(2), nullptr);
-        EXPECT_EQ(DifferingBelow(script.Frame(2), want, 250), 0)
+        EXPECT_EQ(Differing(script.Frame(2), want, 0, 250, 640, 480), 0)
             << SaveFrame(script.Frame(2), damaged ? "textstrip_menu_damaged_font" : "textstrip_menu_no_font");
         destroy_bitmap(want);
     }

@@ -16,14 +16,6 @@ namespace {
 
 using namespace runtest;
 
-int ListLength()
-{
-    int n = 0;
-    for (const VECTOR_LIST::VECTOR_NODE* node = AllVectors.Head(); node; node = node->next)
-        ++n;
-    return n;
-}
-
 // The frame (0 to 3) the troll shows in the back buffer, -1 for none or more than one.
 int ShownFrame()
 {
@@ -132,21 +124,21 @@ TEST_F(Troll, FreezesOnItsFrameWhileNotAnimated)
 // replaces the four images with what the files hold now.
 TEST_F(Troll, LoadingAgainReplacesTheArtAndKeepsThePhase)
 {
-    const int before = ListLength();
+    const int before = RegisteredValueCount();
     {
         TROLLRUN::TROLL troll;
         EXPECT_FALSE(troll.attacking);
         EXPECT_EQ(troll.frame1.GetWidth(), 0);
         EXPECT_FALSE(troll.animation.IsOnProcessingList());
         troll.LoadArt();
-        EXPECT_EQ(ListLength(), before + 1);
+        EXPECT_EQ(RegisteredValueCount(), before + 1);
         troll.animation.SetValue(1.5);
         troll.SetAttack();
         for (int i = 0; i < 4; ++i)
             WriteBmp(folder->Path() + "/troll" + std::to_string(i + 1) + ".bmp", 30, 20,
                      [i](int, int) { return kTrollColour[3 - i]; });
         troll.LoadArt();
-        EXPECT_EQ(ListLength(), before + 1);
+        EXPECT_EQ(RegisteredValueCount(), before + 1);
         EXPECT_FALSE(troll.attacking);
         EXPECT_DOUBLE_EQ(troll.animation.GetValue(), 1.5);
         clear_to_color(back_buffer, 0);
@@ -157,7 +149,7 @@ TEST_F(Troll, LoadingAgainReplacesTheArtAndKeepsThePhase)
         for (SPRITE* f : frames)
             EXPECT_EQ(f->GetWidth(), 30);
     }
-    EXPECT_EQ(ListLength(), before);
+    EXPECT_EQ(RegisteredValueCount(), before);
 }
 
 TEST_F(Troll, MissingArtDrawsNothing)

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "platform/bmp/bmpcheck.h"
 #include "core/graphics.h"
 #include "core/sprite.h"
+#include "platform/bmp/bmpcheck.h"
 #include "tests/harness/harness.h"
 #include "tests/unit/bmp_builder.h"
 

@@ -1,6 +1,12 @@
 // The buttons, the clock and the flip, driven through the harness's frame script.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/timer.h"
@@ -194,6 +200,32 @@ TEST_F(FrameServices, FrameLimitEndsARunawayScreen)
         },
         FrameLimitExceeded);
     EXPECT_EQ(script.Flips(), 11);
+}
+
+// A frame saved from inside a game folder lands beside the test program, not in the folder that goes.
+TEST_F(FrameServices, SaveFrameWritesBesideTheTestProgramFromAGameFolder)
+{
+    char cwd[PATH_MAX];
+    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+    const std::string want = std::string(cwd) + "/frames/harness_save_frame.bmp";
+    std::remove(want.c_str());
+    std::string path;
+    {
+        GameFolder folder(PK_GAME_DIR);
+        clear_to_color(back_buffer, makecol(10, 200, 30));
+        path = SaveFrame(back_buffer, "harness_save_frame");
+    }
+    EXPECT_EQ(path, want);
+    BITMAP* saved = load_bitmap(want.c_str(), nullptr);
+    ASSERT_NE(saved, nullptr) << want;
+    EXPECT_TRUE(SamePixels(saved, back_buffer));
+    EXPECT_EQ(Differing(saved, back_buffer), 0);
+    putpixel(saved, 5, 7, makecol(0, 0, 0));
+    EXPECT_EQ(Differing(saved, back_buffer), 1);
+    EXPECT_EQ(Differing(saved, back_buffer, 6, 0, 640, 480), 0) << "the rectangle leaves x 5 out";
+    EXPECT_FALSE(SamePixels(saved, back_buffer));
+    destroy_bitmap(saved);
+    std::remove(want.c_str());
 }
 
 }  // namespace

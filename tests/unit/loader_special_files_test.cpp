@@ -14,10 +14,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/bmp/bmpcheck.h"
 #include "core/sprite.h"
 #include "core/textstrip.h"
 #include "frontend/unlocks.h"
+#include "platform/bmp/bmpcheck.h"
 #include "platform/text/ttftext.h"
 #include "tests/harness/harness.h"
 #include "tests/unit/bmp_builder.h"

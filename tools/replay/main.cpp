@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "assets/art/image.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
 #include "core/replay.h"
-#include "program/menuloop.h"
 #include "core/sound.h"
 #include "core/timer.h"
-#include "frontend/unlocks.h"
+#include "platform/png/png.h"
 #include "platform/text/ttftext.h"
+#include "program/menuloop.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -42,13 +41,13 @@ int Usage()
 
 bool WriteFrame(BITMAP* bmp, const std::string& path)
 {
-    art::Image img(bmp->w, bmp->h, 0);
+    std::vector<uint32_t> px(size_t(bmp->w) * bmp->h);
     for (int y = 0; y < bmp->h; ++y)
         for (int x = 0; x < bmp->w; ++x) {
             const int c = getpixel(bmp, x, y);
-            img.px[size_t(y) * img.w + x] = uint32_t(getr32(c)) << 16 | uint32_t(getg32(c)) << 8 | uint32_t(getb32(c));
+            px[size_t(y) * bmp->w + x] = uint32_t(getr32(c)) << 16 | uint32_t(getg32(c)) << 8 | uint32_t(getb32(c));
         }
-    return art::WritePng(path, img);
+    return WritePngRgb(path, bmp->w, bmp->h, px.data());
 }
 
 // In every flip, after the frame is shown and before the next samples are read.
@@ -139,18 +138,12 @@ int main(int argc, char** argv)
     PlaySong();
 
     AttachHeadlessScreen();
-    frameHook = OnFlip;
-
     // The clock and the keys come from the recording: neither driver is installed, but the first button
     // sample that InitInput takes is taken here too.
-    gameClock = 0;
-    prevFlipTime = curFlipTime = 0;
-    ButtonACur = ButtonEscapeCur = ButtonUpCur = ButtonDownCur = false;
+    ResetHeadlessClockAndKeys();
+    frameHook = OnFlip;
     UpdateInput();
-    LoadUnlocks("save.dat");
-    const uint8_t flags = SessionUnlocks((GetMarioUnlocked() ? 1 : 0) | (GetSpinUnlocked() ? 2 : 0));
-    ChangeUnlock(flags & 1, flags & 2);
-    KeepSavedUnlocks(Replaying());
+    LoadSessionUnlocks("save.dat");
 
     MenuLoopSummary summary;
     const auto start = std::chrono::steady_clock::now();
