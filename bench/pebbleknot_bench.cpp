@@ -221,21 +221,60 @@ void BM_FrameCopy(benchmark::State& state)
     }
 }
 
-// The same copy from and to memory the cache does not hold: eight pairs of frames (20 MB) taken in
-// turn. A frame's drawing touches several megabytes, so on a machine with a small or shared last-level
-// cache its copies cost this much rather than BM_FrameCopy.
-void BM_FrameCopyCold(benchmark::State& state)
+// The last-level cache as the system reports it (the largest data or unified cache of cpu0 in sysfs),
+// in bytes; 0 when it says nothing.
+size_t LastLevelCacheBytes()
+{
+    size_t best = 0;
+    for (int i = 0; i < 16; ++i) {
+        const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(i) + "/";
+        FILE* type = std::fopen((dir + "type").c_str(), "r");
+        if (!type)
+            continue;
+        char kind[32] = {};
+        const bool read = std::fscanf(type, "%31s", kind) == 1;
+        std::fclose(type);
+        if (!read || std::string(kind) == "Instruction")
+            continue;
+        FILE* size = std::fopen((dir + "size").c_str(), "r");
+        if (!size)
+            continue;
+        unsigned long n = 0;
+        char suffix = 0;
+        if (std::fscanf(size, "%lu%c", &n, &suffix) >= 1) {
+            const size_t bytes = suffix == 'K' ? n << 10 : suffix == 'M' ? n << 20 : n;
+            best = std::max(best, bytes);
+        }
+        std::fclose(size);
+    }
+    return best;
+}
+
+// A heavy frame's drawing touches 4 to 5 MB (the back buffer, the screen, the far hills, the hill, the
+// sprites). A last-level cache of at least 16 MB holds that beside its neighbours' share; a smaller one
+// does not, and the frame runs at main-memory speed.
+const size_t kFrameWorkingSetCache = size_t(16) << 20;
+
+// The same copy from and to memory the cache does not hold: frames taken in turn from buffers of at
+// least four times the last-level cache (64 MB when the system does not say), so every copy reads and
+// writes main memory. On a machine whose cache cannot hold a frame's working set, frames cost
+// multiples of this rather than of BM_FrameCopy.
+void BM_FrameCopyDram(benchmark::State& state)
 {
     const size_t size = 640 * 480 * 4;
-    std::vector<std::vector<unsigned char>> from(8, std::vector<unsigned char>(size, 0x5a));
-    std::vector<std::vector<unsigned char>> to(8, std::vector<unsigned char>(size, 0));
+    const size_t cache = LastLevelCacheBytes();
+    const size_t total = 4 * (cache ? cache : size_t(64) << 20);
+    const size_t pairs = (total + 2 * size - 1) / (2 * size);
+    std::vector<unsigned char> from(pairs * size, 0x5a), to(pairs * size, 0);
     size_t k = 0;
     for (auto _ : state) {
-        std::memcpy(to[k].data(), from[k].data(), size);
-        benchmark::DoNotOptimize(to[k].data());
+        std::memcpy(to.data() + k * size, from.data() + k * size, size);
+        benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
-        k = (k + 1) % from.size();
+        k = (k + 1) % pairs;
     }
+    state.counters["buffers_MB"] = double(2 * pairs * size) / (1 << 20);
+    state.counters["LLC_MB"] = double(cache) / (1 << 20);
 }
 
 // The copy the flip makes when the player chose a larger picture: the 640x480 back buffer to a screen
@@ -301,9 +340,14 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { run.DisplayScore(); },
         [&] { FlipScreen(); },
         [&] { DarkenBitmap(back_buffer, 166); },
+        [&] { DarkenedBlit(back_buffer, screen, 166); },
+        [&] { run.DrawSkyAndHillBG(); },
+        [&] { UpdateAllVectors(); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
-                           "bursts", "combo", "health bar", "score", "flip", "game-over darkening"};
+                           "bursts", "combo", "health bar", "score", "flip", "game-over darkening",
+                           "game-over darkened copy to the screen", "sky and far hills in one pass",
+                           "stepping the values (part of the flip)"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -452,20 +496,59 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const auto unit = seconds.find("BM_FrameCopy");  // reported without a label
-        const double copy = unit == seconds.end() ? 0 : Median(unit->second);
-        std::printf("\n%-40s %12s %8s %6s\n", "figure", "median", "units", "runs");
+        const double copy = MedianOf("BM_FrameCopy"), dram = MedianOf("BM_FrameCopyDram");
+        const size_t cache = LastLevelCacheBytes();
+        const bool inCache = cache >= kFrameWorkingSetCache;
+        std::printf("\nlast-level cache %.1f MB: %s, so the %s goals apply\n", double(cache) / (1 << 20),
+                    inCache ? "it holds a frame's working set" : "it cannot hold a frame's working set",
+                    inCache ? "in-cache (k, in BM_FrameCopy)" : "main-memory (j, in BM_FrameCopyDram)");
+        std::printf("%-52s %12s %7s %5s %7s %5s %6s %5s\n", "figure", "median", "copies", "k", "dram", "j", "goal",
+                    "runs");
         for (const auto& [name, times] : seconds) {
             const double m = Median(times);
-            if (copy > 0 && name.find("Frame") != std::string::npos)
-                std::printf("%-40s %9.1f us %8.2f %6zu\n", name.c_str(), m * 1e6, m / copy, times.size());
-            else
-                std::printf("%-40s %9.3f ms %8s %6zu\n", name.c_str(), m * 1e3, "", times.size());
+            if (copy > 0 && (name.find("Frame") != std::string::npos || name.find("Step") != std::string::npos)) {
+                const Goal* g = GoalOf(name);
+                const double perDram = dram > 0 ? m / dram : 0;  // 0: BM_FrameCopyDram was not run
+                const char* verdict = !g || (!inCache && dram <= 0) ? ""
+                                      : (inCache ? m / copy <= g->k : perDram <= g->j) ? "met"
+                                                                                        : "MISSED";
+                if (g)
+                    std::printf("%-52s %9.1f us %7.2f %5.1f %7.2f %5.1f %6s %5zu\n", name.c_str(), m * 1e6, m / copy,
+                                g->k, perDram, g->j, verdict, times.size());
+                else
+                    std::printf("%-52s %9.1f us %7.2f %5s %7.2f %5s %6s %5zu\n", name.c_str(), m * 1e6, m / copy, "",
+                                perDram, "", "", times.size());
+            } else {
+                std::printf("%-52s %9.3f ms %7s %5s %7s %5s %6s %5zu\n", name.c_str(), m * 1e3, "", "", "", "", "",
+                            times.size());
+            }
         }
         std::fflush(stdout);
     }
 
 private:
+    // Each frame's goal: at most k copies between cached buffers where the last-level cache holds a
+    // frame's working set, at most j copies through main memory where it does not.
+    struct Goal {
+        const char* prefix;
+        double k, j;
+    };
+    static const Goal* GoalOf(const std::string& name)
+    {
+        static const Goal goals[] = {
+            {"BM_RunFrameHeaviest", 5, 2.0}, {"BM_InterludeFrame", 5, 2.0}, {"BM_GameOverFrame", 5.5, 2.2},
+            {"BM_MenuFrame", 2, 1.0},         {"BM_KillMarioFrame", 2.5, 1.2}, {"BM_StopDiskFrame", 2.5, 1.2},
+        };
+        for (const Goal& g : goals)
+            if (name.rfind(g.prefix, 0) == 0)
+                return &g;
+        return nullptr;
+    }
+    double MedianOf(const std::string& name) const
+    {
+        const auto it = seconds.find(name);  // the copies are reported without a label
+        return it == seconds.end() ? 0 : Median(it->second);
+    }
     static double Scale(benchmark::TimeUnit u)
     {
         switch (u) {
@@ -487,10 +570,10 @@ private:
 }  // namespace
 
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameCopyCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaledFrameCopy)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -141,13 +141,10 @@ void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b)
     putpixel(back_buffer, x, y, makecol(r, g, b));
 }
 
-void FlipScreen()
+namespace {
+// What every flip does once its frame is on the screen.
+void AfterFrameShown()
 {
-    CheckQuitSignal();
-    if (flipScale > 1)
-        ScaledBlit(back_buffer, screen, flipScale, flipX, flipY);
-    else
-        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     if (framePeriod != Clock::duration::zero())
         PaceFrame();
     if (frameHook)
@@ -155,4 +152,32 @@ void FlipScreen()
     UpdateInput();
     UpdateTimeInfoAfterScreenFlip();
     UpdateAllVectors();
+}
+}  // namespace
+
+void FlipScreen()
+{
+    CheckQuitSignal();
+    if (flipScale > 1)
+        ScaledBlit(back_buffer, screen, flipScale, flipX, flipY);
+    else
+        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    AfterFrameShown();
+}
+
+void FlipScreenDarkened(int alpha, BITMAP* over, int x, int y)
+{
+    if (flipScale > 1) {
+        // The enlarged copy reads the back buffer as it stands: darkened there first, as before.
+        DarkenBitmap(back_buffer, alpha);
+        if (over)
+            MaskedBlit(over, back_buffer, 0, 0, x, y, over->w, over->h);
+        FlipScreen();
+        return;
+    }
+    CheckQuitSignal();
+    DarkenedBlit(back_buffer, screen, alpha);
+    if (over)
+        MaskedBlit(over, screen, 0, 0, x, y, over->w, over->h);
+    AfterFrameShown();
 }

@@ -17,3 +17,8 @@ void ReleaseGraphics();
 void ClearScreen(unsigned char r, unsigned char g, unsigned char b);
 void DrawPixel(int x, int y, unsigned char r, unsigned char g, unsigned char b);
 void FlipScreen();
+// FlipScreen with the back buffer darkened at alpha on its way to the screen (as DarkenBitmap would
+// darken it; 0 or below is the plain copy) and `over`, when given, copied masked on top at (x, y).
+// The back buffer keeps the undarkened frame (unless the screen is enlarged: then it is darkened in
+// place first). The game-over fade: one pass over the frame, not two.
+void FlipScreenDarkened(int alpha, BITMAP* over, int x, int y);

@@ -25,6 +25,9 @@ int main(int, char**)
     TROLLRUN trollRun;
     // A recording keeps the seed; a replay gives it back.
     srand(StartSession(static_cast<uint32_t>(time(NULL))));
+    // The game reads keys, never text: an empty compose table spares X's input method parsing the
+    // locale's whole compose file at start-up (some 20 ms), unless the player names a file of their own.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     NameWindow(windowIconXpm);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         // Without a system driver (no X display) no message box can be shown, and every graphics

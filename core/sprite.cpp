@@ -31,6 +31,12 @@ void SPRITE::DisplayMaskedXY(int x, int y)
         MaskedBlit(image, back_buffer, 0, 0, x, y, image->w, image->h);
 }
 
+void SPRITE::DisplayMaskedOverRowsXY(int x, int y, BITMAP* rows)
+{
+    if (image)
+        MaskedBlitOverUniformRows(image, rows, back_buffer, 0, 0, x, y, image->w, image->h);
+}
+
 // What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its
 // inline form shifts x and y left by 16, which is undefined for the negative positions the run uses.
 // A centre too far off for 16.16 lies far outside any bitmap, so nothing is drawn.

@@ -44,9 +44,10 @@ void VECTOR::EnableStoppingAtBoundry(bool on)
         resettingAtBoundry = false;
 }
 
-void VECTOR::Update()
+void VECTOR::Update() { Update(FrameTime()); }
+
+void VECTOR::Update(double dt)
 {
-    const double dt = FrameTime();
     value = value + ups * dt;
     if (resettingAtBoundry) {
         if (value >= maxValue)
@@ -103,10 +104,12 @@ void VECTOR_LIST::RemoveTail()
     *link = nullptr;
 }
 
+// The frame time is the same for every value of a flip: taken once, not once a value.
 void VECTOR_LIST::UpdateAll()
 {
+    const double dt = FrameTime();
     for (VECTOR_NODE* node = head; node; node = node->next)
-        node->vector->Update();
+        node->vector->Update(dt);
 }
 
 void UpdateAllVectors()

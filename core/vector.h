@@ -27,7 +27,8 @@ public:
 
     void AddToProcessingList();
     void RemoveFromProcessingList();
-    void Update();
+    void Update();           // by the frame time (FrameTime)
+    void Update(double dt);  // by dt seconds
 
     double GetValue() const { return value; }
     int GetValueFloor() const { return SaturatedInt(value); }  // truncates toward zero

@@ -10,8 +10,7 @@
 // Sky, far hills, hill, clouds.
 void DrawWorld(TROLLRUN& run)
 {
-    run.DrawSky();
-    run.DrawHillBG();
+    run.DrawSkyAndHillBG();
     run.DrawSineHill(0);
     run.DrawClouds();
 }

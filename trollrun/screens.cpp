@@ -40,7 +40,8 @@ void TROLLRUN::DisplayIntro()
 
 // The run's scene under a black overlay whose opacity follows the fade, 0 up to 254 at most, with
 // "GAME OVER!" at full strength on top. About two seconds; nothing cuts it short. The overlay is
-// blended in place (DarkenBitmap), the same pixels as a black screen-sized bitmap drawn translucent.
+// blended on the way to the screen (FlipScreenDarkened), the same pixels as a black screen-sized
+// bitmap drawn translucent over the scene, with the strip then copied over both.
 void TROLLRUN::DisplayGameOver()
 {
     VECTOR fadeToBlack;
@@ -54,9 +55,7 @@ void TROLLRUN::DisplayGameOver()
 
     while (fadeToBlack.GetValueFloor() <= 254) {
         DrawScene();
-        DarkenBitmap(back_buffer, fadeToBlack.GetValueFloor());
-        strip.CopyMasked(0, 222);
-        FlipScreen();
+        FlipScreenDarkened(fadeToBlack.GetValueFloor(), strip.Bitmap(), 0, 222);
     }
     fadeToBlack.RemoveFromProcessingList();
 }

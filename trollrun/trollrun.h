@@ -139,6 +139,8 @@ public:
     void DrawSky();
     void DrawSineHill(unsigned sourceX);
     void DrawHillBG();
+    // DrawSky then DrawHillBG, in one pass where the far hills are.
+    void DrawSkyAndHillBG();
     int GenerateCloudY();
     void DrawClouds();
 

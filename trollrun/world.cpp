@@ -109,6 +109,26 @@ void TROLLRUN::DrawHillBG()
         hillBgSprite.DisplayMaskedXY(x, y);
 }
 
+// The far hills' copies side by side cover every column of their rows, so there the sky and the far
+// hills are one pass: each pixel is the far hills' or, where they are the mask colour, the sky's.
+// Above them the sky as DrawSky draws it. The same pixels as DrawSky then DrawHillBG.
+void TROLLRUN::DrawSkyAndHillBG()
+{
+    const int w = hillBgSprite.GetWidth();
+    if (!skyBitmap || w <= 0) {
+        DrawSky();
+        DrawHillBG();
+        return;
+    }
+    int start = -(scroll.GetValueFloor() / 2);
+    if (start > 0)
+        start = 0;
+    const int y = kGameHeight - hillBgSprite.GetHeight();
+    BlitUniformRows(skyBitmap, back_buffer, 0, y);
+    for (int x = start % w; x < kGameWidth; x += w)
+        hillBgSprite.DisplayMaskedOverRowsXY(x, y, skyBitmap);
+}
+
 int TROLLRUN::GenerateCloudY() { return rand() % 200; }
 
 void TROLLRUN::DrawClouds()

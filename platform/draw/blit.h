@@ -19,6 +19,11 @@ void TransSprites(BITMAP* dst, BITMAP* src, const int* xs, const int* ys, int co
 // draw_trans_sprite of a black bitmap covering all of dst, at alpha (0 or below draws nothing).
 void DarkenBitmap(BITMAP* dst, int alpha);
 
+// blit(src, dst, 0, 0, 0, 0, src->w, src->h) of src darkened as DarkenBitmap(src, alpha) would, src
+// itself left as it is: one pass that reads src once and writes dst once. An alpha of 0 or below is
+// the plain copy. The game-over fade darkens this way on the way to the screen.
+void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha);
+
 // dst->vtable->pivot_scaled_sprite_flip(dst, src, x, y, cx, cy, angle, itofix(1), FALSE), the call
 // rotate_sprite makes: src turned by angle (256 to a turn, clockwise) about its point (cx, cy), placed
 // with that point at (x, y), all in 16.16 fixed point; mask pixels left out, dst's clip honoured.
@@ -29,8 +34,15 @@ void ClearBitmap(BITMAP* dst, int colour);
 
 // blit(src, dst, 0, 0, 0, 0, src->w, src->h) for a src whose every row is one colour (the run's sky):
 // each row is filled with the colour of src's first pixel in it, so src's rows are never read. A
-// screen-sized copy that reads nothing costs half the memory traffic of one that does.
-void BlitUniformRows(BITMAP* src, BITMAP* dst);
+// screen-sized copy that reads nothing costs half the memory traffic of one that does. With top and
+// bottom, only rows top to bottom - 1.
+void BlitUniformRows(BITMAP* src, BITMAP* dst, int top = 0, int bottom = 1 << 30);
+
+// BlitUniformRows(rows, dst) over the rectangle MaskedBlit(src, dst, sx, sy, dx, dy, w, h) draws, then
+// that MaskedBlit: each pixel there is src's, or where src has the mask colour, the colour of rows in
+// that row. Every pixel is written once and none of dst is read (the far hills with the sky behind).
+void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
+                               int h);
 
 // The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at
 // (dx, dy), cut to dst's clip rectangle; nearest neighbour, no smoothing. Rows go through

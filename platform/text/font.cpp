@@ -30,6 +30,22 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7e;
 constexpr int kPrintableCount = kLastPrintable - kFirstPrintable + 1;
 
+// The files of the fonts alive, each held once however many fonts were loaded from it (the game loads
+// one file at several sizes at once). Matched by their bytes, so a changed file is a new copy.
+std::vector<std::weak_ptr<const std::vector<unsigned char>>> fontFiles;
+
+std::shared_ptr<const std::vector<unsigned char>> SharedFontFile(std::vector<unsigned char>& bytes)
+{
+    fontFiles.erase(std::remove_if(fontFiles.begin(), fontFiles.end(), [](const auto& w) { return w.expired(); }),
+                    fontFiles.end());
+    for (const auto& w : fontFiles)
+        if (auto held = w.lock(); held && *held == bytes)
+            return held;
+    auto made = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+    fontFiles.push_back(made);
+    return made;
+}
+
 bool AcquireLibrary()
 {
     if (!library) {
@@ -201,9 +217,9 @@ ALFONT_FONT* alfont_load_font(const char* filename)
         ReleaseLibrary();
         return nullptr;
     }
-    f->data.swap(data);
+    f->data = SharedFontFile(data);
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, f->data.data(), static_cast<FT_Long>(f->data.size()), 0, &face) != 0)
+    if (FT_New_Memory_Face(library, f->data->data(), static_cast<FT_Long>(f->data->size()), 0, &face) != 0)
         face = nullptr;
     if (!face || !FT_IS_SCALABLE(face) || face->num_glyphs <= 0 || face->units_per_EM == 0) {
         if (face)

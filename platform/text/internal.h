@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace pktext {
@@ -34,7 +35,8 @@ constexpr size_t kMaxExtraGlyphs = 256;
 }  // namespace pktext
 
 struct ALFONT_FONT {
-    std::vector<unsigned char> data;  // the file, kept for FreeType's memory face
+    // The file, kept for FreeType's memory face; fonts loaded from the same bytes share one copy.
+    std::shared_ptr<const std::vector<unsigned char>> data;
     FT_Face face = nullptr;
     bool sized = false;
     bool broken = false;  // a glyph's outline was absurdly large for the line: sizing fails

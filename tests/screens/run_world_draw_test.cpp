@@ -144,6 +144,49 @@ TEST_F(FarHills, CopiesSideBySideAtHalfTheScroll)
     }
 }
 
+// The sky and the far hills in one pass come out as the sky, then the far hills over it: with this
+// fixture (five copies, the first cut at the left), with the game's own picture, clipped, and
+// without the far hills or without the sky.
+TEST_F(FarHills, WithTheSkyInOnePassEqualTheSkyThenTheFarHills)
+{
+    run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
+    BITMAP* expected = create_bitmap(640, 480);
+    auto compare = [&](const std::string& what) {
+        for (int s : {-700, 0, 1, 2, 3, 301, 1001, 1280 * 1000 + 1}) {
+            run.scroll.SetValue(static_cast<double>(s));
+            FillPattern(back_buffer);
+            run.DrawSky();
+            run.DrawHillBG();
+            blit(back_buffer, expected, 0, 0, 0, 0, 640, 480);
+            FillPattern(back_buffer);
+            run.DrawSkyAndHillBG();
+            ASSERT_EQ(DifferentPixels(back_buffer, expected), 0) << what << ", s " << s;
+        }
+    };
+    compare("fixture");
+    {
+        // A screen larger than the game, as an enlarged window has: the world stays 640x480.
+        struct BigScreen {
+            BigScreen() { gfx_driver->w = 1280, gfx_driver->h = 960; }
+            ~BigScreen() { gfx_driver->w = 640, gfx_driver->h = 480; }
+        } big;
+        compare("fixture, on a 1280x960 screen");
+    }
+    set_clip_rect(back_buffer, 37, 100, 600, 470);
+    compare("fixture, clipped");
+    set_clip_rect(back_buffer, 0, 0, 639, 479);
+    run.hillBgSprite.LoadImage("hillbg.bmp");
+    ASSERT_EQ(run.hillBgSprite.GetWidth(), 640);
+    compare("hillbg.bmp");
+    run.hillBgSprite.DestroyImage();
+    compare("no far hills");
+    run.hillBgSprite.LoadImage("bg.bmp");
+    destroy_bitmap(run.skyBitmap);
+    run.skyBitmap = nullptr;
+    compare("no sky");
+    destroy_bitmap(expected);
+}
+
 TEST_F(FarHills, NothingWithoutTheImage)
 {
     run.hillBgSprite.DestroyImage();

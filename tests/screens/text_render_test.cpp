@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/internal.h"
 #include "platform/text/ttftext.h"
 #include "tests/harness/harness.h"
 
@@ -363,6 +364,33 @@ std::string ReadAll(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Fonts loaded from the same bytes hold one copy of them, which lives as long as any of them: the
+// last one left still draws as a fresh load does. Other bytes (the same font with a byte appended)
+// are a copy of their own.
+TEST_F(TempDir, FontsOfTheSameFileShareOneCopyOfIt)
+{
+    const std::string bytes = ReadAll(kFontPath);
+    ASSERT_GT(bytes.size(), 1000u);
+    const std::string path = Write("a.ttf", bytes);
+    Font first(alfont_load_font(path.c_str())), second(alfont_load_font(path.c_str()));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->data.get(), second->data.get());
+    Font other(alfont_load_font(Write("b.ttf", bytes + "x").c_str()));
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->data.get(), first->data.get());
+    EXPECT_EQ(other->data->size(), bytes.size() + 1);
+
+    first.reset();
+    alfont_set_font_size(second.get(), 36);
+    Font fresh(alfont_load_font(kFontPath));
+    alfont_set_font_size(fresh.get(), 36);
+    Bitmap shared = MakeBitmap(640, 36, 0), alone = MakeBitmap(640, 36, 0);
+    alfont_textout_centre_aa(shared.get(), second.get(), "GAME OVER!", 320, 0, makecol(255, 0, 0));
+    alfont_textout_centre_aa(alone.get(), fresh.get(), "GAME OVER!", 320, 0, makecol(255, 0, 0));
+    EXPECT_TRUE(SamePixels(shared.get(), alone.get()));
+    EXPECT_GT(InkBox(shared.get(), 0).Width(), 100);
 }
 
 // Files that are not a usable font give no handle; a NULL font, bitmap or string draws nothing and

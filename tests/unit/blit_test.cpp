@@ -4,6 +4,7 @@
 // vector steps leave a remainder for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -90,28 +91,30 @@ protected:
     int clip[4] = {0, 0, 99, 59};
 };
 
+// Cuts of a 37x23 source onto a 100x60 target.
+struct MaskedCut {
+    int sx, sy, dx, dy, w, h;
+};
+const MaskedCut kMaskedCuts[] = {
+    {0, 0, 10, 10, 37, 23},     // whole, inside
+    {5, 3, 20, 7, 20, 11},      // part of the source
+    {20, 0, 0, 0, 640, 480},    // more than the source holds (the hill's first copy)
+    {-6, -4, 10, 10, 30, 20},   // starting before the source
+    {0, 0, -15, 5, 37, 23},     // off the left edge
+    {0, 0, 80, -9, 37, 23},     // off the right and the top
+    {0, 0, 70, 50, 37, 23},     // off the bottom right
+    {3, 2, -40, -30, 37, 23},   // wholly off
+    {0, 0, 100, 0, 37, 23},     // at the right edge exactly
+    {36, 22, 99, 59, 1, 1},     // the last pixel onto the last pixel
+    {0, 0, 10, 10, 0, 5},       // empty
+    {0, 0, 10, 10, -3, 5},      // negative
+    {37, 0, 10, 10, 5, 5},      // beyond the source
+};
+
 TEST_P(Blit, MaskedBlitMatchesAllegroForEveryCut)
 {
     BITMAP* src = Random(37, 23, rng, true);
-    struct Case {
-        int sx, sy, dx, dy, w, h;
-    };
-    const Case cases[] = {
-        {0, 0, 10, 10, 37, 23},     // whole, inside
-        {5, 3, 20, 7, 20, 11},      // part of the source
-        {20, 0, 0, 0, 640, 480},    // more than the source holds (the hill's first copy)
-        {-6, -4, 10, 10, 30, 20},   // starting before the source
-        {0, 0, -15, 5, 37, 23},     // off the left edge
-        {0, 0, 80, -9, 37, 23},     // off the right and the top
-        {0, 0, 70, 50, 37, 23},     // off the bottom right
-        {3, 2, -40, -30, 37, 23},   // wholly off
-        {0, 0, 100, 0, 37, 23},     // at the right edge exactly
-        {36, 22, 99, 59, 1, 1},     // the last pixel onto the last pixel
-        {0, 0, 10, 10, 0, 5},       // empty
-        {0, 0, 10, 10, -3, 5},      // negative
-        {37, 0, 10, 10, 5, 5},      // beyond the source
-    };
-    for (const Case& c : cases) {
+    for (const MaskedCut& c : kMaskedCuts) {
         Reset();
         MaskedBlit(src, ours, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         masked_blit(src, theirs, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
@@ -134,6 +137,43 @@ TEST_P(Blit, MaskedBlitMatchesAllegroForEveryCut)
     EXPECT_EQ(Differences(ours, theirs), 0);
     EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
     destroy_bitmap(src);
+}
+
+// The far hills over the sky: every cut of the masked copy's table, every width at every offset of
+// the vector steps, and a clip. The reference is Allegro's blit of the source with its mask pixels
+// already replaced by the colour of the target row each lands on.
+TEST_P(Blit, MaskedOverUniformRowsMatchesABlitOfTheSourceOverItsRows)
+{
+    BITMAP* src = Random(37, 23, rng, true);
+    BITMAP* rows = create_bitmap(100, 60);
+    for (int y = 0; y < rows->h; ++y)
+        hline(rows, 0, y, rows->w - 1, y % 9 == 4 ? static_cast<int>(MASK_COLOR_32) : static_cast<int>(rng()));
+    auto check = [&](int sx, int sy, int dx, int dy, int w, int h) {
+        BITMAP* filled = create_bitmap(src->w, src->h);
+        for (int y = 0; y < src->h; ++y)
+            for (int x = 0; x < src->w; ++x) {
+                const uint32_t c = reinterpret_cast<uint32_t*>(src->line[y])[x];
+                const int row = std::clamp(y - sy + dy, 0, rows->h - 1);  // rows outside are cut anyway
+                reinterpret_cast<uint32_t*>(filled->line[y])[x] =
+                    c == MASK_COLOR_32 ? reinterpret_cast<uint32_t*>(rows->line[row])[0] : c;
+            }
+        Reset();
+        MaskedBlitOverUniformRows(src, rows, ours, sx, sy, dx, dy, w, h);
+        blit(filled, theirs, sx, sy, dx, dy, w, h);
+        destroy_bitmap(filled);
+        return Differences(ours, theirs);
+    };
+    for (const MaskedCut& c : kMaskedCuts)
+        ASSERT_EQ(check(c.sx, c.sy, c.dx, c.dy, c.w, c.h), 0)
+            << c.sx << "," << c.sy << " to " << c.dx << "," << c.dy << " size " << c.w << "x" << c.h;
+    for (int w = 1; w <= 12; ++w)
+        for (int off = 0; off < 4; ++off)
+            ASSERT_EQ(check(off, 1, 3 + 2 * off, 4, w, 20), 0) << "width " << w << " offset " << off;
+    Clip(20, 10, 59, 39);
+    EXPECT_EQ(check(0, 0, 15, 5, 37, 23), 0) << "clipped";
+    EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
+    destroy_bitmap(src);
+    destroy_bitmap(rows);
 }
 
 TEST_P(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
@@ -241,6 +281,73 @@ TEST_P(Blit, DarkenMatchesABlackOverlayForEveryAlpha)
     destroy_bitmap(black);
 }
 
+// The game-over fade's copy to the screen: the source darkened into the target, as darkening a copy of
+// the source and blitting it would, the source left alone. Every alpha over a whole screen; then
+// sources narrower and wider than the target, a clip, a width left over after the vector steps, and
+// a target the fast path does not take (24-bit), which goes band by band through memory.
+TEST_P(Blit, DarkenedBlitMatchesDarkeningACopyThenBlitting)
+{
+    auto reference = [](BITMAP* src, BITMAP* dst, int alpha) {
+        BITMAP* copy = create_bitmap(src->w, src->h);
+        blit(src, copy, 0, 0, 0, 0, src->w, src->h);
+        if (alpha > 0) {
+            BITMAP* black = create_bitmap(src->w, src->h);
+            clear_to_color(black, makecol(0, 0, 0));
+            set_trans_blender(255, 255, 255, std::min(alpha, 255));
+            draw_trans_sprite(copy, black, 0, 0);
+            destroy_bitmap(black);
+        }
+        blit(copy, dst, 0, 0, 0, 0, src->w, src->h);
+        destroy_bitmap(copy);
+    };
+    BITMAP* scene = Random(640, 480, rng, true);
+    BITMAP* kept = create_bitmap(640, 480);
+    blit(scene, kept, 0, 0, 0, 0, 640, 480);
+    BITMAP* mine = Random(640, 480, rng, false);
+    BITMAP* want = create_bitmap(640, 480);
+    for (int alpha = -1; alpha <= 256; ++alpha) {
+        DarkenedBlit(scene, mine, alpha);
+        reference(scene, want, alpha);
+        ASSERT_EQ(Differences(mine, want), 0) << "alpha " << alpha;
+    }
+    EXPECT_EQ(Differences(scene, kept), 0) << "the source was changed";
+    for (BITMAP* b : {scene, kept, mine, want})
+        destroy_bitmap(b);
+
+    const int sizes[][2] = {{100, 60}, {37, 21}, {140, 90}, {3, 5}};
+    for (const auto& size : sizes)
+        for (bool clipped : {false, true}) {
+            BITMAP* src = Random(size[0], size[1], rng, true);
+            if (clipped)
+                Clip(5, 2, 38, 57);
+            else
+                Clip(0, 0, 99, 59);
+            Reset();
+            DarkenedBlit(src, ours, 150);
+            reference(src, theirs, 150);
+            EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << (clipped ? " clipped" : "");
+            if (!clipped || size[0] > 5) {  // the narrowest lies left of the clip: nothing to draw
+                EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn, " << size[0] << "x" << size[1];
+            }
+            destroy_bitmap(src);
+        }
+
+    BITMAP* src = Random(100, 130, rng, true);  // two whole bands and a short one
+    BITMAP* deep[2] = {create_bitmap_ex(24, 100, 130), create_bitmap_ex(24, 100, 130)};
+    clear_to_color(deep[0], makecol_depth(24, 9, 9, 9));
+    clear_to_color(deep[1], makecol_depth(24, 9, 9, 9));
+    DarkenedBlit(src, deep[0], 201);
+    reference(src, deep[1], 201);
+    int differ = 0;
+    for (int y = 0; y < 130; ++y)
+        for (int x = 0; x < 100; ++x)
+            differ += getpixel(deep[0], x, y) != getpixel(deep[1], x, y);
+    EXPECT_EQ(differ, 0) << "24-bit target";
+    EXPECT_NE(getpixel(deep[0], 50, 129), makecol_depth(24, 9, 9, 9)) << "the last band was not copied";
+    for (BITMAP* b : {src, deep[0], deep[1]})
+        destroy_bitmap(b);
+}
+
 // The run's peasants and troll and the spinning disk: whole and fractional angles either way round,
 // positions inside and off every edge, odd and tiny sizes, and a clip rectangle.
 TEST_P(Blit, RotatedSpriteMatchesAllegroForEveryAngleAndPlacement)
@@ -312,6 +419,17 @@ TEST_P(Blit, UniformRowsMatchAWholeBlit)
             blit(rows, theirs, 0, 0, 0, 0, rows->w, rows->h);
             EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << (clipped ? " clipped" : "");
             EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn";
+            // Only some rows: inside, starting above the top, ending below the bottom, empty.
+            const int ranges[][2] = {{1, 2}, {5, 17}, {-3, 2}, {40, 500}, {10, 10}, {12, 4}};
+            for (const auto& r : ranges) {
+                Reset();
+                BlitUniformRows(rows, ours, r[0], r[1]);
+                const int top = std::max(r[0], 0), bottom = std::min(r[1], rows->h);
+                if (top < bottom)
+                    blit(rows, theirs, 0, top, 0, top, rows->w, bottom - top);
+                EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << " rows " << r[0] << " to "
+                                                        << r[1] << (clipped ? " clipped" : "");
+            }
             destroy_bitmap(rows);
         }
 }
