@@ -1,9 +1,10 @@
 # The Debian package and the installed launcher. The package is built once (the game and its data
-# only, in parallel), which takes longer than the other e2e tests on a small machine.
+# only, in parallel), which takes longer than the other e2e tests on a small machine: its COST starts
+# it first, so that it is not the last test running on a fresh checkout (which has no timings yet).
 pk_e2e(e2e_package e2e/package_test.sh)
 set_property(TEST e2e_package APPEND PROPERTY ENVIRONMENT "PK_BUILD_DIR=${CMAKE_BINARY_DIR}"
              "PK_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "PK_REPLAYS=${CMAKE_CURRENT_SOURCE_DIR}/replays")
-set_tests_properties(e2e_package PROPERTIES TIMEOUT 900)
+set_tests_properties(e2e_package PROPERTIES TIMEOUT 900 COST 1000)
 
 # The set-up's package lists agree with debian/control's Build-Depends and Depends.
 add_test(NAME packaging_build_depends

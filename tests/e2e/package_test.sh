@@ -1,19 +1,24 @@
 # The Debian package, built once the way Debian builds it (scripts/package.sh: dpkg-buildpackage on
-# the game's own install rules), then: lintian --pedantic with no error or warning, the games layout
-# with its man page, copyright and changelog, the dependencies, valid desktop, AppStream and man page
-# files, and the installed launcher run from its own folder by an ordinary user whose home has a space
-# in its path: the game opens with the window class the desktop entry names, plays in that user's own
-# folder and keeps its save there, takes relative recordings from where it was run, shares the folder
-# with a checkout's staged game, and tells in a message box when the folder cannot be made.
+# the game's own install rules, hardened, without its own check), then: lintian --pedantic with no
+# error or warning, the games layout with its man page, copyright and changelog, the dependencies,
+# valid desktop, AppStream and man page files, and the installed launcher run from its own folder by
+# an ordinary user whose home has a space in its path: the game opens with the window class the
+# desktop entry names, plays in that user's own folder and keeps its save there, takes relative
+# recordings from where it was run, shares the folder with a checkout's staged game, and tells in a
+# message box when the folder cannot be made.
 source "$PK_E2E_LIB"
 
 : "${PK_BUILD_DIR:?PK_BUILD_DIR must point at the build folder}" "${PK_SOURCE_DIR:?}" "${PK_REPLAYS:?}" "${PK_WINDOW_ICON_DUMP:?}"
 PKG="$WORK/pkg"
-PK_PACKAGE_DIR="$PKG" "$PK_SOURCE_DIR/scripts/package.sh" >"$WORK/package.log" 2>&1 ||
+# The package's own check (the regression games replayed) is what e2e_replay_tool runs and
+# packaging_rules shows an ordinary build runs it; here it is skipped, and the build must say so.
+PK_PACKAGE_DIR="$PKG" DEB_BUILD_OPTIONS=nocheck "$PK_SOURCE_DIR/scripts/package.sh" >"$WORK/package.log" 2>&1 ||
   fail "scripts/package.sh failed: $(tail -30 "$WORK/package.log")"
 DEB=$(tail -n 1 "$WORK/package.log")
 [ -f "$DEB" ] || fail "scripts/package.sh did not end on the .deb's path: $(tail -5 "$WORK/package.log")"
-grep -q '^check: robot-game replays as recorded' "$PKG/build.log" || fail "the package build ran no check"
+grep -q -e "^nocheck: the package's check is skipped" -e 'override_dh_auto_test" was omitted due to "DEB_BUILD_OPTIONS=nocheck"' \
+  "$PKG/build.log" || fail "the package build did not see nocheck"
+grep -q '^check: ' "$PKG/build.log" && fail "the package build ran its check under nocheck"
 note "built $(basename "$DEB")"
 
 # lintian: no error or warning, and every override with its reason on the line above.
