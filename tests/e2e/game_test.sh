@@ -27,14 +27,15 @@ screenshot "$WORK/menu.png"
 
 send_key space  # NEW GAME
 until_true 10 shows 200 0 10 640 36 $WHITE || fail "no intro after NEW GAME"
-sleep 0.3
+until_true 5 shows 800 0 120 640 156 $WHITE || fail "the intro's middle lines are missing"
 screenshot "$WORK/intro.png"; keep intro.png
 [ "$(pixel "$WORK/intro.png" 0 0)" = "0,0,0" ] || fail "the intro is not on black"
 [ "$(peek 0 46 640 74 $WHITE)" -eq 0 ] || fail "white between the intro's first two lines"
 [ "$(peek 0 120 640 156 $WHITE)" -gt 800 ] || fail "the intro's middle lines are missing"
 note "intro shown"
-send_key Escape
-sleep 0.3
+# The intro stands still, so send_key would hold Escape for its full 3 s: a press and a release
+# half a second apart, then half a second for the game to act on them.
+xdotool keydown Escape; sleep 0.5; xdotool keyup Escape; sleep 0.5
 [ "$(peek 0 10 640 36 $WHITE)" -gt 200 ] || fail "Escape ended the intro"
 
 send_key space  # leaves the intro: the run starts
@@ -71,7 +72,7 @@ over_sky=$(mean_brightness "$WORK/gameover.png" 640x200+0+0)
 note "game over: sky brightness $over_sky against $run_sky in play"
 
 until_true 5 shows 100 0 10 640 36 $WHITE || fail "no results after the game-over"
-sleep 0.3
+until_true 5 shows 400 0 160 640 156 $WHITE || fail "the results' counters are missing"
 screenshot "$WORK/results.png"; keep results.png
 [ "$(pixel "$WORK/results.png" 0 0)" = "0,0,0" ] || fail "the results are not on black"
 [ "$(peek 0 160 640 156 $WHITE)" -gt 400 ] || fail "the results' counters are missing"
