@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -68,15 +69,18 @@ TEST(PreRendered, SkyRowsStepTowardsTheEndColour)
     EXPECT_EQ(run.skyBitmap, nullptr);
 }
 
+// Only the rows from the crest down are kept; put back at the crest row over the mask colour they
+// are the full-height picture of one period of ground.
 TEST(PreRendered, HillBitmapHoldsOnePeriodOfGroundUnderMagenta)
 {
     HeadlessStart();
     TROLLRUN run;
     run.DrawSineHillsInMemory();
-    BITMAP* hill = run.hillBitmap;
-    ASSERT_NE(hill, nullptr);
-    ASSERT_EQ(hill->w, 1280);
-    ASSERT_EQ(hill->h, 480);
+    ASSERT_NE(run.hillBitmap, nullptr);
+    EXPECT_EQ(HillCrestRow(), 340);
+    ASSERT_EQ(run.hillBitmap->w, 1280);
+    ASSERT_EQ(run.hillBitmap->h, 480 - 340);
+    BITMAP* hill = FullHeightHill(run);
     EXPECT_EQ(PixelAt(hill, 640, 339), (Rgb{255, 0, 255}));
     EXPECT_EQ(PixelAt(hill, 640, 340), (Rgb{0, 128, 0}));
     EXPECT_EQ(PixelAt(hill, 640, 342), (Rgb{0, 166, 0}));  // just under the crest
@@ -92,6 +96,7 @@ TEST(PreRendered, HillBitmapHoldsOnePeriodOfGroundUnderMagenta)
         }
     }
     EXPECT_EQ(wrong, 0);
+    destroy_bitmap(hill);
 }
 
 }  // namespace
