@@ -170,7 +170,7 @@ public:
     void DisplayResults();
 
     BITMAP* hillBitmap;  // one period of ground, its rows from HillCrestRow() to the screen's bottom
-    BITMAP* skyBitmap;
+    BITMAP* skyBitmap;   // the sky's colour for each screen row, one column
     SPRITE hillBgSprite;
     SPRITE cloudSprite;
     SPRITE peasantSprite1;

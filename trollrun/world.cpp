@@ -40,10 +40,12 @@ double CalculateTangentAngleForX(int x)
     return -kTiltAmplitude * std::sin(angle);
 }
 
+// The sky is one colour a row, so only one column of it is kept (1.2 MB less): the copies fill each
+// row of the screen with that row's colour.
 void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
 {
-    const int w = kGameWidth, h = kGameHeight;
-    Recreate(skyBitmap, w, h);
+    const int h = kGameHeight;
+    Recreate(skyBitmap, 1, h);
     if (!skyBitmap)
         return;
     for (int i = 0; i < h; ++i) {
@@ -51,7 +53,7 @@ void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
         const int red = r1 - static_cast<int>(t * (r1 - r2));
         const int green = g1 - static_cast<int>(t * (g1 - g2));
         const int blue = b1 - static_cast<int>(t * (b1 - b2));
-        hline(skyBitmap, 0, i, w - 1, makecol(red, green, blue));
+        putpixel(skyBitmap, 0, i, makecol(red, green, blue));
     }
 }
 
@@ -74,7 +76,7 @@ void TROLLRUN::DrawSineHillsInMemory()
 
 int HillCrestRow() { return CalculateYFromSineHill(kGameWidth); }
 
-// DrawSkyInMemory paints each row in one colour, so the copy fills rows instead of reading the sky.
+// The sky across the whole screen, each row filled with its colour.
 void TROLLRUN::DrawSky()
 {
     if (skyBitmap)

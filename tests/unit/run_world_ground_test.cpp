@@ -55,16 +55,16 @@ TEST(PreRendered, SkyRowsStepTowardsTheEndColour)
     TROLLRUN run;
     run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
     ASSERT_NE(run.skyBitmap, nullptr);
-    EXPECT_EQ(run.skyBitmap->w, 640);
+    EXPECT_EQ(run.skyBitmap->w, 1);  // a colour a row
     EXPECT_EQ(run.skyBitmap->h, 480);
     const struct { int row; Rgb colour; } rows[] = {
         {0, {192, 229, 229}}, {240, {186, 217, 226}}, {479, {181, 206, 223}}};
     for (const auto& r : rows)
-        EXPECT_EQ(CountColour(run.skyBitmap, 0, r.row, 640, r.row + 1, r.colour), 640) << "row " << r.row;
+        EXPECT_EQ(PixelAt(run.skyBitmap, 0, r.row), r.colour) << "row " << r.row;
     // Rising from a darker top the products truncate the other way.
     run.DrawSkyInMemory(0, 0, 0, 100, 50, 7);
-    EXPECT_EQ(PixelAt(run.skyBitmap, 5, 479), (Rgb{99, 49, 6}));
-    EXPECT_EQ(PixelAt(run.skyBitmap, 5, 240), (Rgb{50, 25, 3}));
+    EXPECT_EQ(PixelAt(run.skyBitmap, 0, 479), (Rgb{99, 49, 6}));
+    EXPECT_EQ(PixelAt(run.skyBitmap, 0, 240), (Rgb{50, 25, 3}));
     run.DestroySprites();
     EXPECT_EQ(run.skyBitmap, nullptr);
 }
