@@ -15,7 +15,9 @@ function(pk_art_asan name label)
   gtest_discover_tests(${name} TEST_PREFIX "asan." WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES LABELS "${label}" TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 endfunction()
-pk_art_asan(bmp_check_asan_test unit unit/bmp_check_test.cpp unit/sprite_test.cpp)
+if(PK_OWN_ASAN_COPIES)
+  pk_art_asan(bmp_check_asan_test unit unit/bmp_check_test.cpp unit/sprite_test.cpp)
+endif()
 pk_art_asan(bmp_fuzz_test fuzz fuzz/bmp_fuzz_test.cpp)
 
 # Rotated drawing against Allegro's rotate_sprite, and again with UndefinedBehaviorSanitizer stopping

@@ -59,14 +59,17 @@ if(PK_SANITIZED_SUITE)
     DEPENDS pk_fuzz_seeds pk_songtool ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/tiny.score
     COMMENT "Writing the fuzz seeds")
   add_custom_target(pk_fuzz_seed_files DEPENDS ${seeds}/song/tiny.xm)
-  # At the end of tests/: one target that builds every test program that does not bring a sanitizer
-  # of its own (those cannot take a second one), and the list of them for the parent build.
+  # At the end of tests/: one target that builds the programs the parent build runs from here (the
+  # gtest programs of the unit, screens and hostile suites that do not bring a sanitizer of their own,
+  # which cannot take a second one; and the fuzz targets), and the list of the gtest programs for it.
+  # The rest of the tree (the e2e programs, the link checks, the benchmarks) is not built here.
   function(pk_sanitized_suite_collect)
     get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(candidates GLOBAL PROPERTY PK_SANITIZED_CANDIDATES)
     set(programs)
     foreach(t ${targets})
       get_target_property(type ${t} TYPE)
-      if(NOT type STREQUAL "EXECUTABLE")
+      if(NOT type STREQUAL "EXECUTABLE" OR NOT t IN_LIST candidates)
         continue()
       endif()
       get_target_property(copts ${t} COMPILE_OPTIONS)
@@ -77,7 +80,10 @@ if(PK_SANITIZED_SUITE)
       list(APPEND programs ${t})
     endforeach()
     add_custom_target(pk_sanitized_suite)
-    add_dependencies(pk_sanitized_suite ${programs})
+    add_dependencies(pk_sanitized_suite ${programs} pk_fuzz_seeds)
+    foreach(t ${PK_FUZZ_TARGETS})
+      add_dependencies(pk_sanitized_suite fuzz_${t})
+    endforeach()
     foreach(data pk_art pk_font pk_audio pk_fuzz_seed_files)
       if(TARGET ${data})
         add_dependencies(pk_sanitized_suite ${data})
@@ -90,7 +96,6 @@ if(PK_SANITIZED_SUITE)
   return()
 endif()
 
-option(PK_SANITIZERS "Build the test suites a second time with AddressSanitizer and UBSan" ON)
 if(NOT PK_SANITIZERS)
   return()
 endif()
@@ -127,23 +132,42 @@ ExternalProject_Add(pk_sanitized
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD OFF)
 
-# What every sanitized program runs with: full stacks for the leak report and its suppressions, a
-# stack trace for undefined behaviour. The suppressions name what is kept for a whole test program on
-# purpose: the harness's screen (detached at exit), test-side image caches, and SDL's and D-Bus's own
-# allocations that live as long as the process.
+# What every sanitized program runs with: the leak check at exit, a stack trace for undefined
+# behaviour. Allocations record their stacks by frame pointers (fast_unwind_on_malloc=1): the slow
+# unwinder took a third of the sanitized suites' time. Those stacks end at the first library built
+# without frame pointers, so a suppression names a library that allocates for itself (SDL's and
+# D-Bus's own allocations that live as long as the process), and what a test program keeps on purpose
+# (the harness's screen, test-side image caches) stays reachable instead. For a leak's whole stack, run
+# the case again with ASAN_OPTIONS=fast_unwind_on_malloc=0; the other names are for that run.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt
      "leak:HeadlessStart\nleak:mgtest::Art\nleak:libSDL2\nleak:libdbus\n")
 set(PK_SANITIZER_ENV
-    "ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
+    "ASAN_OPTIONS=fast_unwind_on_malloc=1:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
     "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_BINARY_DIR}/pk_lsan_suppressions.txt:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # Registered when CTest reads this folder: every gtest case of the sanitized programs labelled unit,
-# screens or hostile, under "asan." and with the environment above.
+# screens or hostile, under "asan." and with the environment above, except the cases that programs of
+# this build compiled with AddressSanitizer already run (named once this folder is read to its end).
 string(REPLACE ";" "|" pk_env_joined "${PK_SANITIZER_ENV}")
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_tests.cmake.in
-               ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake @ONLY)
+function(pk_sanitized_tests_write)
+  get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  set(pk_own_asan_programs)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(copts ${t} COMPILE_OPTIONS)
+    if(type STREQUAL "EXECUTABLE" AND "${copts}" MATCHES "-fsanitize=[a-z,]*address")
+      list(APPEND pk_own_asan_programs ${t})
+    endif()
+  endforeach()
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_tests.cmake.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake @ONLY)
+endfunction()
+cmake_language(DEFER CALL pk_sanitized_tests_write)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/pk_sanitized_tests.cmake)
+add_test(NAME sanitized_suite_runs_every_case
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile/sanitized_coverage.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(sanitized_suite_runs_every_case PROPERTIES LABELS unit)
 
 # Every seed and kept crasher through each fuzz target, once: the hand-made seeds under fuzz/seeds,
 # the built ones, the game's own data files and every recording kept in replays/.

@@ -37,7 +37,9 @@ function(pk_sound_sanitized name kind prefix label)
   gtest_discover_tests(${name} TEST_PREFIX "${prefix}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES LABELS "${label}" TIMEOUT 300 DISCOVERY_TIMEOUT 60)
 endfunction()
-pk_sound_sanitized(sound_loader_asan_test asan "asan." unit unit/sound_loader_test.cpp)
+if(PK_OWN_ASAN_COPIES)
+  pk_sound_sanitized(sound_loader_asan_test asan "asan." unit unit/sound_loader_test.cpp)
+endif()
 pk_sound_sanitized(sound_fuzz_test asan "" fuzz fuzz/sound_fuzz_test.cpp)
 # The mixer's audio thread against the main thread: lock order and shared state under ThreadSanitizer.
 pk_sound_sanitized(sound_mixer_tsan_test tsan "tsan." unit unit/sound_mixer_test.cpp)

@@ -27,6 +27,9 @@ const std::string testFolder = [] {
 }();
 bool started = false;
 FrameScript* activeScript = nullptr;
+// The headless screen, kept for the whole program: the exit handler detaches it from `screen`, and
+// held here it is still reachable then, so the leak check at exit does not count it.
+BITMAP* headlessScreen = nullptr;
 
 // Checks after every test (its fixture already destroyed) that nothing is left on AllVectors: a screen
 // that did not take its values off, or an object that outlived the test, fails that test, and its values
@@ -69,6 +72,7 @@ void HeadlessStart()
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             throw std::runtime_error("install_allegro(SYSTEM_NONE) failed");
         AttachHeadlessScreen();
+        headlessScreen = screen;
         started = true;
     }
     clear_to_color(screen, 0);

@@ -190,8 +190,9 @@ TEST_P(HostileDataFile, EachDamageIsPlayedThroughAndLeftAsItWas)
         const TourResult r = PlayTour(plan);
         ExpectWholeTour(r);
         // A damaged image is refused whole: the sprite stays empty, nothing of it is drawn.
-        if (image != kRunImages.end())
+        if (image != kRunImages.end()) {
             EXPECT_EQ(r.watchedWidth, 0);
+        }
         EXPECT_TRUE(r.marioAtStart && r.spinAtStart);
         // A damaged song is no song; any other damage leaves the song playing.
         EXPECT_EQ(r.songLoaded, name != "motivati.xm");

@@ -28,10 +28,11 @@ namespace mgtest {
 // At 16 ms a flip the splash's two-unit countdown falling one unit a second ends after 63 flips.
 constexpr int kSplash16 = 63;
 
-// One of the game's images as the game loads it, kept for the whole test program.
+// One of the game's images as the game loads it, kept for the whole test program (the cache is never
+// destroyed, so its images are still reachable when the leak check runs at exit).
 inline BITMAP* Art(const std::string& name)
 {
-    static std::map<std::string, BITMAP*> cache;
+    static std::map<std::string, BITMAP*>& cache = *new std::map<std::string, BITMAP*>;
     auto it = cache.find(name);
     if (it != cache.end())
         return it->second;

@@ -506,8 +506,9 @@ TEST(ScaledBlit, EachPixelBecomesAnNxNBlock)
                 drawn += inClip && inPicture;
             }
         EXPECT_EQ(wrong, 0);
-        if (row.dx < dst->w)
+        if (row.dx < dst->w) {
             EXPECT_GT(drawn, 0) << "the case draws nothing";
+        }
     }
     destroy_bitmap(before);
     destroy_bitmap(dst);
