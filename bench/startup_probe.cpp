@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/e2e/xpixels.h"
+
 namespace {
 
 double Now()
@@ -25,30 +27,16 @@ double Now()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-int Shift(unsigned long mask)
-{
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-
 // Whether the band of the menu's first row shows the selected row's colour.
 bool MenuShown(Display* display)
 {
     XImage* image = XGetImage(display, DefaultRootWindow(display), 240, 260, 160, 36, AllPlanes, ZPixmap);
     if (!image)
         return false;
-    const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
     bool found = false;
     for (int y = 0; y < image->height && !found; ++y)
-        for (int x = 0; x < image->width && !found; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            found = ((p & image->red_mask) >> rs) == 200 && ((p & image->green_mask) >> gs) == 200 &&
-                    ((p & image->blue_mask) >> bs) == 255;
-        }
+        for (int x = 0; x < image->width && !found; ++x)
+            found = PixelIs(image, x, y, 200, 200, 255);
     XDestroyImage(image);
     return found;
 }

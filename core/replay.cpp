@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "core/datafiles.h"
 #include "platform/fileio/datafile.h"
 
 namespace {
@@ -128,18 +130,15 @@ bool RECORDINGREADER::NextUnlocks(uint8_t& out, std::string& error)
 }
 
 // The save and the data files in the game's folder: a recording never overwrites one of them.
-const char* const kGameFiles[] = {
-    "save.dat",     "arrow.bmp",    "bar.bmp",      "bargreen.bmp", "barred.bmp",  "bowsera.bmp",
-    "bowserb.bmp",  "bridge.bmp",   "cloud.bmp",    "disk.bmp",     "fire.bmp",    "fireball.bmp",
-    "hillbg.bmp",   "lava.bmp",     "logo.bmp",     "mario1.bmp",   "mario2.bmp",  "marioplat.bmp",
-    "mgflag.bmp",   "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "troll1.bmp",  "troll2.bmp",
-    "troll3.bmp",   "troll4.bmp",   "carbon.ttf",   "motivati.xm",  "smush.mp3",   "breath.mp3",
-    "sizzle.mp3",   "click.mp3",
-};
+const std::vector<const char*> kGameFiles = [] {
+    std::vector<const char*> files{"save.dat"};
+    files.insert(files.end(), std::begin(kGameDataFiles), std::end(kGameDataFiles));
+    return files;
+}();
 
 int OpenGameOutputFile(const char* target, std::string& why)
 {
-    return OpenOutputFile(target, kGameFiles, sizeof kGameFiles / sizeof *kGameFiles, why);
+    return OpenOutputFile(target, kGameFiles.data(), kGameFiles.size(), why);
 }
 
 ssize_t (*RECORDINGWRITER::writeCall)(int, const void*, size_t) = ::write;

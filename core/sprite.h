@@ -16,7 +16,7 @@ public:
     void LoadImage(const char* filename);
     void DisplayXY(int x, int y);
     void DisplayMaskedXY(int x, int y);
-    // As DisplayMaskedXY over the same place first filled from `rows`, a bitmap of one colour a row
+    // As DisplayMaskedXY over the same place first filled from `rows`, one column of a colour a row
     // (BlitUniformRows): the mask pixels take that row's colour, in one pass.
     void DisplayMaskedOverRowsXY(int x, int y, BITMAP* rows);
     // Masked, turned about the image's centre; 256 units are a full turn, positive is clockwise.

@@ -13,6 +13,7 @@ set_tests_properties(packaging_build_depends PROPERTIES LABELS unit)
 find_package(X11 REQUIRED)
 add_executable(pk_window_icon_dump e2e/window_icon_dump.cpp)
 target_link_libraries(pk_window_icon_dump PRIVATE X11::X11)
+target_include_directories(pk_window_icon_dump PRIVATE ${PROJECT_SOURCE_DIR})
 set_property(TEST e2e_package APPEND PROPERTY ENVIRONMENT "PK_WINDOW_ICON_DUMP=$<TARGET_FILE:pk_window_icon_dump>")
 
 # debian/rules honours nocheck.

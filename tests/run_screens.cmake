@@ -10,6 +10,7 @@ pk_gtest(game_test LABELS screens SOURCES screens/game_test.cpp LIBS pk_frontend
 find_package(X11 REQUIRED)
 add_executable(pk_game_peek e2e/game_peek.cpp)
 target_link_libraries(pk_game_peek PRIVATE X11::X11)
+target_include_directories(pk_game_peek PRIVATE ${PROJECT_SOURCE_DIR})
 pk_e2e(e2e_game e2e/game_test.sh)
 set_property(TEST e2e_game APPEND PROPERTY ENVIRONMENT "PK_GAME_PEEK=$<TARGET_FILE:pk_game_peek>"
              "PK_REPLAY_TOOL=$<TARGET_FILE:pebbleknot-replay>")

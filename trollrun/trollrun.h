@@ -169,8 +169,8 @@ public:
     void DisplayGameOver();
     void DisplayResults();
 
-    BITMAP* hillBitmap;
-    BITMAP* skyBitmap;
+    BITMAP* hillBitmap;  // one period of ground, its rows from HillCrestRow() to the screen's bottom
+    BITMAP* skyBitmap;   // the sky's colour for each screen row, one column
     SPRITE hillBgSprite;
     SPRITE cloudSprite;
     SPRITE peasantSprite1;
@@ -211,6 +211,8 @@ public:
 // rotation units of 256 per turn, at any world x (world.cpp).
 int CalculateYFromSineHill(int x);
 double CalculateTangentAngleForX(int x);
+// The highest screen row the ground reaches (the crest), where the hill bitmap's first row goes.
+int HillCrestRow();
 
 // The run's scene in its three stages (scene.cpp). The run's frame draws them apart, to resolve the
 // attack after the world and pass its checkpoint after the figures; TROLLRUN::DrawScene draws them

@@ -40,10 +40,12 @@ double CalculateTangentAngleForX(int x)
     return -kTiltAmplitude * std::sin(angle);
 }
 
+// The sky is one colour a row, so only one column of it is kept (1.2 MB less): the copies fill each
+// row of the screen with that row's colour.
 void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
 {
-    const int w = kGameWidth, h = kGameHeight;
-    Recreate(skyBitmap, w, h);
+    const int h = kGameHeight;
+    Recreate(skyBitmap, 1, h);
     if (!skyBitmap)
         return;
     for (int i = 0; i < h; ++i) {
@@ -51,13 +53,15 @@ void TROLLRUN::DrawSkyInMemory(int r1, int g1, int b1, int r2, int g2, int b2)
         const int red = r1 - static_cast<int>(t * (r1 - r2));
         const int green = g1 - static_cast<int>(t * (g1 - g2));
         const int blue = b1 - static_cast<int>(t * (b1 - b2));
-        hline(skyBitmap, 0, i, w - 1, makecol(red, green, blue));
+        putpixel(skyBitmap, 0, i, makecol(red, green, blue));
     }
 }
 
+// Only the rows from the crest down are kept: above it the whole period is the mask colour, which the
+// copies leave out anyway (340 of 480 rows, 1.7 MB). Bitmap row r is screen row HillCrestRow() + r.
 void TROLLRUN::DrawSineHillsInMemory()
 {
-    const int w = HillPeriod(), h = kGameHeight;
+    const int w = HillPeriod(), crest = HillCrestRow(), h = kGameHeight - crest;
     Recreate(hillBitmap, w, h);
     if (!hillBitmap)
         return;
@@ -65,35 +69,37 @@ void TROLLRUN::DrawSineHillsInMemory()
     const int outline = makecol(0, 128, 0);
     for (int x = 0; x < w; ++x) {
         const int top = CalculateYFromSineHill(x);
-        for (int y = top; y < h; ++y)
-            putpixel(hillBitmap, x, y, y < top + 2 ? outline : makecol(0, 200 - y / 10, 0));
+        for (int y = top; y < kGameHeight; ++y)
+            putpixel(hillBitmap, x, y - crest, y < top + 2 ? outline : makecol(0, 200 - y / 10, 0));
     }
 }
 
-// DrawSkyInMemory paints each row in one colour, so the copy fills rows instead of reading the sky.
+int HillCrestRow() { return CalculateYFromSineHill(kGameWidth); }
+
+// The sky across the whole screen, each row filled with its colour.
 void TROLLRUN::DrawSky()
 {
     if (skyBitmap)
         BlitUniformRows(skyBitmap, back_buffer);
 }
 
-// Rows above the crests hold only the mask colour, which a masked copy leaves out anyway: the copies
-// start at the crest row and put exactly the same pixels on the back buffer as whole-screen copies.
+// The hill bitmap starts at the crest row: the copies put its rows there, exactly the pixels of
+// whole-screen masked copies of the full-height picture (whose rows above are all mask colour).
 void TROLLRUN::DrawSineHill(unsigned sourceX)
 {
     if (!hillBitmap)
         return;
-    const int w = kGameWidth, h = kGameHeight;
-    const int top = CalculateYFromSineHill(w);  // the crest, the highest row of ground
+    const int w = kGameWidth, h = hillBitmap->h;
+    const int top = kGameHeight - h;  // the crest, the highest row of ground
     const int s = scroll.GetValueFloor();
     if (s < 0) {
-        MaskedBlit(hillBitmap, back_buffer, sourceX, top, 0, top, w, h - top);
+        MaskedBlit(hillBitmap, back_buffer, sourceX, 0, 0, top, w, h);
         return;
     }
     const int c = s % hillBitmap->w;  // the same column as taking 1280 off while above 1279
-    MaskedBlit(hillBitmap, back_buffer, c, top, 0, top, w, h - top);
+    MaskedBlit(hillBitmap, back_buffer, c, 0, 0, top, w, h);
     if (c > hillBitmap->w - w)
-        MaskedBlit(hillBitmap, back_buffer, 0, top, hillBitmap->w - c, top, w, h - top);
+        MaskedBlit(hillBitmap, back_buffer, 0, 0, hillBitmap->w - c, top, w, h);
 }
 
 void TROLLRUN::DrawHillBG()

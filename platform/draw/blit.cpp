@@ -457,6 +457,22 @@ void MaskedBlit(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
         kernels->masked(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w);
 }
 
+namespace {
+// For bitmaps the fast rows do not take: rows y0 to y1 - 1 of the w-wide picture column stands for,
+// each made in column's own format and given to Allegro's blit at x, which converts and clips them.
+void SlowUniformRows(BITMAP* column, BITMAP* dst, int x, int y0, int y1, int w)
+{
+    BITMAP* row = w > 0 ? create_bitmap_ex(bitmap_color_depth(column), w, 1) : nullptr;
+    if (!row)
+        return;
+    for (int y = y0; y < y1; ++y) {
+        clear_to_color(row, getpixel(column, 0, y));
+        blit(row, dst, 0, 0, x, y, w, 1);
+    }
+    destroy_bitmap(row);
+}
+}  // namespace
+
 void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h)
 {
@@ -464,8 +480,8 @@ void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, i
         return;
     if (!CutRect(src, dst, sx, sy, dx, dy, w, h))
         return;
-    if (!Fast(src) || !Fast(rows) || !Fast(dst) || dx + w > rows->w || dy + h > rows->h) {
-        blit(rows, dst, dx, dy, dx, dy, w, h);
+    if (!Fast(src) || !Fast(rows) || !Fast(dst) || dy + h > rows->h) {
+        SlowUniformRows(rows, dst, dx, dy, std::min(dy + h, rows->h), w);
         MaskedBlit(src, dst, sx, sy, dx, dy, w, h);
         return;
     }
@@ -609,12 +625,11 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst, int top, int bottom)
     if (top >= bottom)
         return;
     if (!Fast(src) || !Fast(dst)) {
-        blit(src, dst, 0, top, 0, top, src->w, bottom - top);
+        SlowUniformRows(src, dst, 0, top, bottom, dst->w);
         return;
     }
     int x0, y0, x1, y1;
     ClipRect(dst, x0, y0, x1, y1);
-    x1 = std::min(x1, src->w);
     y0 = std::max(y0, top);
     y1 = std::min(y1, bottom);
     if (x0 >= x1)

@@ -32,16 +32,16 @@ void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed c
 // clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
 void ClearBitmap(BITMAP* dst, int colour);
 
-// blit(src, dst, 0, 0, 0, 0, src->w, src->h) for a src whose every row is one colour (the run's sky):
-// each row is filled with the colour of src's first pixel in it, so src's rows are never read. A
-// screen-sized copy that reads nothing costs half the memory traffic of one that does. With top and
-// bottom, only rows top to bottom - 1.
-void BlitUniformRows(BITMAP* src, BITMAP* dst, int top = 0, int bottom = 1 << 30);
+// The copy of a picture whose every row is one colour (the run's sky), kept as one column of those
+// colours: each row y from top to bottom - 1 (and of column) of dst, inside its clip rectangle, is
+// filled with column's pixel (0, y). The pixels of a blit of the full-width picture, which is never
+// held nor read: a screen-sized fill costs half the memory traffic of a copy.
+void BlitUniformRows(BITMAP* column, BITMAP* dst, int top = 0, int bottom = 1 << 30);
 
-// BlitUniformRows(rows, dst) over the rectangle MaskedBlit(src, dst, sx, sy, dx, dy, w, h) draws, then
-// that MaskedBlit: each pixel there is src's, or where src has the mask colour, the colour of rows in
+// BlitUniformRows(column, dst) over the rectangle MaskedBlit(src, dst, sx, sy, dx, dy, w, h) draws,
+// then that MaskedBlit: each pixel there is src's, or where src has the mask colour, column's colour for
 // that row. Every pixel is written once and none of dst is read (the far hills with the sky behind).
-void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
+void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* column, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h);
 
 // The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at

@@ -1,23 +1,10 @@
 // Counts the pixels of one exact colour inside regions of the X display's root window, for the
 // end-to-end game test's player, which must react within a fraction of a second to what the game
 // shows. Usage: game_peek X Y W H R G B [X Y W H R G B ...]; prints one count per region.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-int Shift(unsigned long mask)
-{
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
-}  // namespace
+#include "tests/e2e/xpixels.h"
 
 int main(int argc, char** argv)
 {
@@ -48,15 +35,9 @@ int main(int argc, char** argv)
                 fprintf(stderr, "%s: cannot read the screen\n", argv[0]);
                 return 2;
             }
-            const int rs = Shift(image->red_mask), gs = Shift(image->green_mask), bs = Shift(image->blue_mask);
             for (int y = 0; y < y1 - y0; ++y)
-                for (int x = 0; x < x1 - x0; ++x) {
-                    const unsigned long p = XGetPixel(image, x, y);
-                    if (static_cast<int>((p & image->red_mask) >> rs) == v[4] &&
-                        static_cast<int>((p & image->green_mask) >> gs) == v[5] &&
-                        static_cast<int>((p & image->blue_mask) >> bs) == v[6])
-                        ++count;
-                }
+                for (int x = 0; x < x1 - x0; ++x)
+                    count += PixelIs(image, x, y, v[4], v[5], v[6]);
             XDestroyImage(image);
         }
         printf("%ld\n", count);

@@ -1,23 +1,12 @@
 // Writes the icon a window gives the window manager (its WM_HINTS icon pixmap, with the icon mask's
 // transparent pixels black) as a binary PPM, so a test can compare it with the icon file.
 // Usage: window_icon_dump WINDOW-ID > icon.ppm
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-int Shift(unsigned long mask)
-{
-    int s = 0;
-    while (mask && !(mask & 1)) {
-        mask >>= 1;
-        ++s;
-    }
-    return s;
-}
+#include "tests/e2e/xpixels.h"
 
+namespace {
 XImage* Grab(Display* display, Pixmap pixmap, unsigned& w, unsigned& h)
 {
     Window root;
@@ -59,9 +48,9 @@ int main(int argc, char** argv)
             const unsigned long p = XGetPixel(icon, x, y);
             const bool shown = !mask || (x < mw && y < mh && XGetPixel(mask, x, y));
             const unsigned char rgb[3] = {
-                static_cast<unsigned char>(shown ? (p & visual->red_mask) >> Shift(visual->red_mask) : 0),
-                static_cast<unsigned char>(shown ? (p & visual->green_mask) >> Shift(visual->green_mask) : 0),
-                static_cast<unsigned char>(shown ? (p & visual->blue_mask) >> Shift(visual->blue_mask) : 0)};
+                static_cast<unsigned char>(shown ? Channel(p, visual->red_mask) : 0),
+                static_cast<unsigned char>(shown ? Channel(p, visual->green_mask) : 0),
+                static_cast<unsigned char>(shown ? Channel(p, visual->blue_mask) : 0)};
             fwrite(rgb, 1, 3, stdout);
         }
     return 0;

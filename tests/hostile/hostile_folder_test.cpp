@@ -16,21 +16,13 @@
 #include <sstream>
 #include <string>
 
+#include "core/datafiles.h"
 #include "core/vector.h"
 #include "tests/harness/harness.h"
 #include "tests/hostile/tour.h"
 #include "trollrun/trollrun.h"
 
 namespace {
-
-const char* const kDataFiles[] = {
-    "arrow.bmp",   "bar.bmp",      "bargreen.bmp", "barred.bmp",   "bowsera.bmp", "bowserb.bmp",
-    "bridge.bmp",  "cloud.bmp",    "disk.bmp",     "fire.bmp",     "fireball.bmp", "hillbg.bmp",
-    "lava.bmp",    "logo.bmp",     "mario1.bmp",   "mario2.bmp",   "marioplat.bmp", "mgflag.bmp",
-    "peasant1.bmp", "peasant2.bmp", "peasant3.bmp", "troll1.bmp",  "troll2.bmp",  "troll3.bmp",
-    "troll4.bmp",  "carbon.ttf",   "motivati.xm",  "smush.mp3",    "breath.mp3",  "sizzle.mp3",
-    "click.mp3",
-};
 
 // The run's own images, which a test can look at while the run plays; the menu's and the minigames'
 // images live inside their screens.
@@ -204,7 +196,7 @@ TEST_P(HostileDataFile, EachDamageIsPlayedThroughAndLeftAsItWas)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileDataFile, ::testing::ValuesIn(kDataFiles),
+INSTANTIATE_TEST_SUITE_P(Files, HostileDataFile, ::testing::ValuesIn(kGameDataFiles),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string s = info.param;
                              for (char& c : s)

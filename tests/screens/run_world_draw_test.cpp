@@ -9,6 +9,7 @@
 
 #include "core/graphics.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "tests/screens/run_loop_support.h"
 #include "trollrun/trollrun.h"
 
@@ -57,9 +58,11 @@ TEST_P(HillDrawing, EqualsWholeScreenMaskedCopies)
     int c = s < 0 ? 0 : s;
     while (c > 1279)
         c -= 1280;
-    masked_blit(run.hillBitmap, expected, c, 0, 0, 0, 640, 480);
+    BITMAP* hill = FullHeightHill(run);
+    masked_blit(hill, expected, c, 0, 0, 0, 640, 480);
     if (c > 640)
-        masked_blit(run.hillBitmap, expected, 0, 0, 1280 - c, 0, 640, 480);
+        masked_blit(hill, expected, 0, 0, 1280 - c, 0, 640, 480);
+    destroy_bitmap(hill);
 
     EXPECT_EQ(DifferentPixels(back_buffer, expected), 0) << "s " << s;
     EXPECT_EQ(HillMismatches(back_buffer, s < 0 ? 0 : s, 0, 640), 0) << "s " << s;

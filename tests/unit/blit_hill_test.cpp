@@ -9,6 +9,7 @@
 
 #include "core/graphics.h"
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -20,6 +21,7 @@ protected:
         HeadlessStart();
         run.DrawSineHillsInMemory();
         ASSERT_NE(run.hillBitmap, nullptr);
+        hill = FullHeightHill(run);
         noise = create_bitmap(640, 480);
         expected = create_bitmap(640, 480);
         std::mt19937 rng(5);
@@ -31,6 +33,7 @@ protected:
     {
         destroy_bitmap(noise);
         destroy_bitmap(expected);
+        destroy_bitmap(hill);
     }
     // The back buffer after DrawSineHill against the noise with the copies made as written out:
     // from column c to the screen's corner, and again from column 0 at 1280 - c when c > 640.
@@ -41,14 +44,14 @@ protected:
         run.DrawSineHill(sourceX);
         blit(noise, expected, 0, 0, 0, 0, 640, 480);
         if (s < 0) {
-            masked_blit(run.hillBitmap, expected, sourceX, 0, 0, 0, 640, 480);
+            masked_blit(hill, expected, sourceX, 0, 0, 0, 640, 480);
         } else {
             int c = s;
             while (c > 1279)
                 c -= 1280;
-            masked_blit(run.hillBitmap, expected, c, 0, 0, 0, 640, 480);
+            masked_blit(hill, expected, c, 0, 0, 0, 640, 480);
             if (c > 640)
-                masked_blit(run.hillBitmap, expected, 0, 0, 1280 - c, 0, 640, 480);
+                masked_blit(hill, expected, 0, 0, 1280 - c, 0, 640, 480);
         }
         int n = 0;
         for (int y = 0; y < 480; ++y)
@@ -63,6 +66,7 @@ protected:
     TROLLRUN run;
     BITMAP* noise = nullptr;
     BITMAP* expected = nullptr;
+    BITMAP* hill = nullptr;  // the full-height picture
 };
 
 TEST_F(HillCopies, EveryColumnOfThePeriodAndOnePeriodOn)

@@ -145,9 +145,9 @@ TEST_P(Blit, MaskedBlitMatchesAllegroForEveryCut)
 TEST_P(Blit, MaskedOverUniformRowsMatchesABlitOfTheSourceOverItsRows)
 {
     BITMAP* src = Random(37, 23, rng, true);
-    BITMAP* rows = create_bitmap(100, 60);
+    BITMAP* rows = create_bitmap(1, 60);  // one column: a colour for each row
     for (int y = 0; y < rows->h; ++y)
-        hline(rows, 0, y, rows->w - 1, y % 9 == 4 ? static_cast<int>(MASK_COLOR_32) : static_cast<int>(rng()));
+        putpixel(rows, 0, y, y % 9 == 4 ? static_cast<int>(MASK_COLOR_32) : static_cast<int>(rng()));
     auto check = [&](int sx, int sy, int dx, int dy, int w, int h) {
         BITMAP* filled = create_bitmap(src->w, src->h);
         for (int y = 0; y < src->h; ++y)
@@ -398,26 +398,28 @@ TEST_P(Blit, ClearMatchesClearToColor)
         }
 }
 
-// Sources of one colour a row (the mask colour and 0 among them), narrower, as wide as and wider than
-// the target, shorter and taller, copied whole and inside a clip.
+// Columns of a colour a row (the mask colour and 0 among them), shorter and taller than the target,
+// filled whole and inside a clip: the pixels of a blit of the full-width picture they stand for.
 TEST_P(Blit, UniformRowsMatchAWholeBlit)
 {
-    const int sizes[][2] = {{100, 60}, {37, 21}, {140, 90}, {100, 3}};
-    for (const auto& size : sizes)
+    for (int height : {60, 21, 90, 3})
         for (bool clipped : {false, true}) {
-            BITMAP* rows = create_bitmap(size[0], size[1]);
+            BITMAP* rows = create_bitmap(1, height);
+            BITMAP* full = create_bitmap(ours->w, height);
             ASSERT_NE(rows, nullptr);
-            for (int y = 0; y < rows->h; ++y)
-                hline(rows, 0, y, rows->w - 1,
-                      y % 7 == 3 ? makecol(255, 0, 255) : y % 11 == 5 ? 0 : static_cast<int>(rng()));
+            for (int y = 0; y < rows->h; ++y) {
+                const int colour = y % 7 == 3 ? makecol(255, 0, 255) : y % 11 == 5 ? 0 : static_cast<int>(rng());
+                putpixel(rows, 0, y, colour);
+                hline(full, 0, y, full->w - 1, colour);
+            }
             if (clipped)
                 Clip(5, 2, 38, 57);
             else
                 Clip(0, 0, 99, 59);
             Reset();
             BlitUniformRows(rows, ours);
-            blit(rows, theirs, 0, 0, 0, 0, rows->w, rows->h);
-            EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << (clipped ? " clipped" : "");
+            blit(full, theirs, 0, 0, 0, 0, full->w, full->h);
+            EXPECT_EQ(Differences(ours, theirs), 0) << height << " rows" << (clipped ? " clipped" : "");
             EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn";
             // Only some rows: inside, starting above the top, ending below the bottom, empty.
             const int ranges[][2] = {{1, 2}, {5, 17}, {-3, 2}, {40, 500}, {10, 10}, {12, 4}};
@@ -426,12 +428,41 @@ TEST_P(Blit, UniformRowsMatchAWholeBlit)
                 BlitUniformRows(rows, ours, r[0], r[1]);
                 const int top = std::max(r[0], 0), bottom = std::min(r[1], rows->h);
                 if (top < bottom)
-                    blit(rows, theirs, 0, top, 0, top, rows->w, bottom - top);
-                EXPECT_EQ(Differences(ours, theirs), 0) << size[0] << "x" << size[1] << " rows " << r[0] << " to "
-                                                        << r[1] << (clipped ? " clipped" : "");
+                    blit(full, theirs, 0, top, 0, top, full->w, bottom - top);
+                EXPECT_EQ(Differences(ours, theirs), 0) << height << " rows, rows " << r[0] << " to " << r[1]
+                                                        << (clipped ? " clipped" : "");
             }
             destroy_bitmap(rows);
+            destroy_bitmap(full);
         }
+}
+
+// A column the fast rows do not take (24-bit) goes through Allegro: the same pixels as its blits of
+// the full-width picture, converted, with the masked copy over them.
+TEST_P(Blit, UniformRowsOfAnotherFormatMatchAllegrosCopies)
+{
+    BITMAP* rows = create_bitmap_ex(24, 1, 50);
+    BITMAP* full = create_bitmap_ex(24, ours->w, 50);
+    for (int y = 0; y < rows->h; ++y) {
+        const int colour = makecol_depth(24, int(rng() & 255), int(rng() & 255), int(rng() & 255));
+        putpixel(rows, 0, y, colour);
+        hline(full, 0, y, full->w - 1, colour);
+    }
+    Reset();  // to the right edge
+    BlitUniformRows(rows, ours, 3, 40);
+    blit(full, theirs, 0, 3, 0, 3, full->w, 37);
+    EXPECT_EQ(Differences(ours, theirs), 0) << "rows 3 to 40";
+    EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn";
+    BITMAP* src = Random(37, 23, rng, true);
+    Clip(5, 2, 38, 57);
+    Reset();
+    MaskedBlitOverUniformRows(src, rows, ours, 2, 1, 4, 30, 30, 22);  // runs past the column's end
+    blit(full, theirs, 4, 30, 4, 30, 30, 20);
+    masked_blit(src, theirs, 2, 1, 4, 30, 30, 22);
+    EXPECT_EQ(Differences(ours, theirs), 0) << "far hills over the rows";
+    destroy_bitmap(src);
+    destroy_bitmap(rows);
+    destroy_bitmap(full);
 }
 
 // The frame shown larger: every pixel of the source an N x N block of the target and nothing else

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/harness/harness.h"
+#include "tests/harness/run_world.h"
 #include "trollrun/trollrun.h"
 
 namespace {
@@ -54,29 +55,32 @@ TEST(PreRendered, SkyRowsStepTowardsTheEndColour)
     TROLLRUN run;
     run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
     ASSERT_NE(run.skyBitmap, nullptr);
-    EXPECT_EQ(run.skyBitmap->w, 640);
+    EXPECT_EQ(run.skyBitmap->w, 1);  // a colour a row
     EXPECT_EQ(run.skyBitmap->h, 480);
     const struct { int row; Rgb colour; } rows[] = {
         {0, {192, 229, 229}}, {240, {186, 217, 226}}, {479, {181, 206, 223}}};
     for (const auto& r : rows)
-        EXPECT_EQ(CountColour(run.skyBitmap, 0, r.row, 640, r.row + 1, r.colour), 640) << "row " << r.row;
+        EXPECT_EQ(PixelAt(run.skyBitmap, 0, r.row), r.colour) << "row " << r.row;
     // Rising from a darker top the products truncate the other way.
     run.DrawSkyInMemory(0, 0, 0, 100, 50, 7);
-    EXPECT_EQ(PixelAt(run.skyBitmap, 5, 479), (Rgb{99, 49, 6}));
-    EXPECT_EQ(PixelAt(run.skyBitmap, 5, 240), (Rgb{50, 25, 3}));
+    EXPECT_EQ(PixelAt(run.skyBitmap, 0, 479), (Rgb{99, 49, 6}));
+    EXPECT_EQ(PixelAt(run.skyBitmap, 0, 240), (Rgb{50, 25, 3}));
     run.DestroySprites();
     EXPECT_EQ(run.skyBitmap, nullptr);
 }
 
+// Only the rows from the crest down are kept; put back at the crest row over the mask colour they
+// are the full-height picture of one period of ground.
 TEST(PreRendered, HillBitmapHoldsOnePeriodOfGroundUnderMagenta)
 {
     HeadlessStart();
     TROLLRUN run;
     run.DrawSineHillsInMemory();
-    BITMAP* hill = run.hillBitmap;
-    ASSERT_NE(hill, nullptr);
-    ASSERT_EQ(hill->w, 1280);
-    ASSERT_EQ(hill->h, 480);
+    ASSERT_NE(run.hillBitmap, nullptr);
+    EXPECT_EQ(HillCrestRow(), 340);
+    ASSERT_EQ(run.hillBitmap->w, 1280);
+    ASSERT_EQ(run.hillBitmap->h, 480 - 340);
+    BITMAP* hill = FullHeightHill(run);
     EXPECT_EQ(PixelAt(hill, 640, 339), (Rgb{255, 0, 255}));
     EXPECT_EQ(PixelAt(hill, 640, 340), (Rgb{0, 128, 0}));
     EXPECT_EQ(PixelAt(hill, 640, 342), (Rgb{0, 166, 0}));  // just under the crest
@@ -92,6 +96,7 @@ TEST(PreRendered, HillBitmapHoldsOnePeriodOfGroundUnderMagenta)
         }
     }
     EXPECT_EQ(wrong, 0);
+    destroy_bitmap(hill);
 }
 
 }  // namespace
