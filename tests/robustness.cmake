@@ -127,7 +127,8 @@ ExternalProject_Add(pk_sanitized
              -DCMAKE_CXX_FLAGS=${PK_SANITIZE_FLAGS} -DCMAKE_C_FLAGS=${PK_SANITIZE_FLAGS}
              "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
              "-DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined"
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${pk_suite_build}
+  BUILD_COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sanitized_build.sh
+                ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${pk_suite_build}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   USES_TERMINAL_BUILD OFF)
