@@ -16,6 +16,7 @@
 #include "core/timer.h"
 #include "core/vector.h"
 #include "platform/text/ttftext.h"
+#include "tests/harness/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -207,10 +208,11 @@ std::string SaveFrame(BITMAP* bmp, const std::string& name)
 
 int Differing(BITMAP* a, BITMAP* b, int x0, int y0, int x1, int y1)
 {
+    const PixelReader pa(a), pb(b);
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
+            if (pa(x, y) != pb(x, y))
                 ++n;
     return n;
 }
@@ -229,11 +231,17 @@ Rgb PixelAt(BITMAP* bmp, int x, int y)
 
 int CountColour(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour)
 {
+    const PixelReader pixel(bmp);
+    const int depth = bitmap_color_depth(bmp);
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (PixelAt(bmp, x, y) == colour)
+        for (int x = x0; x < x1; ++x) {
+            const int c = pixel(x, y);
+            const Rgb rgb = depth == 32 ? Rgb{getr32(c), getg32(c), getb32(c)}
+                                        : Rgb{getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
+            if (rgb == colour)
                 ++n;
+        }
     return n;
 }
 

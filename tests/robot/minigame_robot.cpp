@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/timer.h"
+#include "tests/harness/pixels.h"
 
 struct MinigameRobot::Art {
     BITMAP* lava = nullptr;
@@ -36,16 +37,17 @@ bool IsMask(int c) { return c == makecol32(255, 0, 255); }
 // unchanged at (x, y); pixels off the frame count as different.
 double Match(BITMAP* frame, BITMAP* img, int x, int y, int step = 2, int maxCols = 1 << 20)
 {
+    const PixelReader imgPixel(img), framePixel(frame);
     int same = 0, total = 0;
     const int cols = std::min(img->w, maxCols);
     for (int j = 0; j < img->h; j += step)
         for (int i = 0; i < cols; i += step) {
-            const int c = getpixel(img, i, j);
+            const int c = imgPixel(i, j);
             if (IsMask(c))
                 continue;
             ++total;
             const int fx = x + i, fy = y + j;
-            if (fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h && getpixel(frame, fx, fy) == c)
+            if (fx >= 0 && fy >= 0 && fx < frame->w && fy < frame->h && framePixel(fx, fy) == c)
                 ++same;
         }
     return total ? double(same) / total : 0.0;
@@ -55,6 +57,7 @@ double Match(BITMAP* frame, BITMAP* img, int x, int y, int step = 2, int maxCols
 // clockwise from straight up; -1 when too little of it shows.
 double NeedleAngle(BITMAP* frame)
 {
+    const PixelReader pixel(frame);
     double sx = 0, sy = 0;
     int n = 0;
     for (int y = 140; y < 340; ++y)
@@ -62,7 +65,7 @@ double NeedleAngle(BITMAP* frame)
             const double dx = x + 0.5 - 240, dy = y + 0.5 - 240;
             if (dx * dx + dy * dy > 100.0 * 100.0)
                 continue;
-            const int c = getpixel(frame, x, y);
+            const int c = pixel(x, y);
             const int r = getr32(c), g = getg32(c), b = getb32(c);
             const bool red = r > 150 && g < 120 && b < 100 && r - g > 80;
             const bool gold = r > 190 && g > 130 && g < 200 && b < 90;
@@ -128,9 +131,10 @@ int MinigameRobot::ReadPlatformY(BITMAP* frame)
     if (!LoadArt())
         return -1;
     // Columns left of Mario (x 100 to 139) show only the platform, save a passing fireball.
+    const PixelReader pixel(frame);
     const int col = 4, key0 = getpixel(art->platform, col, 0);
     for (int y = 40; y + art->platform->h <= 480; ++y)
-        if (getpixel(frame, 100 + col, y) == key0 && Match(frame, art->platform, 100, y, 1, 40) >= 0.85)
+        if (pixel(100 + col, y) == key0 && Match(frame, art->platform, 100, y, 1, 40) >= 0.85)
             return y;
     return -1;
 }
