@@ -117,11 +117,15 @@ if(CMAKE_GENERATOR MATCHES "Make")
 else()
   set(pk_suite_build ${CMAKE_COMMAND} --build <BINARY_DIR> --target pk_sanitized_suite)
 endif()
-# The data tools of the second build run under the sanitizers too; their leaks are not the game's.
+# The second build reads this build's data files (PK_SHARED_GAME_DIR) rather than drawing and encoding
+# them again; the data tool its tests run (the song tool) runs under the sanitizers, and its leaks are
+# not the game's.
 ExternalProject_Add(pk_sanitized
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${PK_SANITIZED_DIR}
+  DEPENDS pk_art pk_font pk_audio
   CMAKE_ARGS -DPK_TESTS=ON -DPK_SANITIZED_SUITE=ON -DCMAKE_BUILD_TYPE=Release
+             -DPK_SHARED_GAME_DIR=${PK_GAME_DIR}
              -DCMAKE_C_COMPILER=${PK_CLANG} -DCMAKE_CXX_COMPILER=${PK_CLANGXX}
              -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DCMAKE_C_FLAGS_RELEASE=-O1
              -DCMAKE_CXX_FLAGS=${PK_SANITIZE_FLAGS} -DCMAKE_C_FLAGS=${PK_SANITIZE_FLAGS}
@@ -172,7 +176,7 @@ set_tests_properties(sanitized_suite_runs_every_case PROPERTIES LABELS unit)
 
 # Every seed and kept crasher through each fuzz target, once: the hand-made seeds under fuzz/seeds,
 # the built ones, the game's own data files and every recording kept in replays/.
-set(pk_game ${PK_SANITIZED_DIR}/game)
+set(pk_game ${PK_GAME_DIR})  # the sanitized tree reads this tree's data files
 set(pk_fuzz_inputs_save "")
 set(pk_fuzz_inputs_bmp arrow bar bargreen barred bowsera bowserb bridge cloud disk fire fireball hillbg lava
     logo mario1 mario2 marioplat mgflag peasant1 peasant2 peasant3 troll1 troll2 troll3 troll4)
