@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/sprite.h"
@@ -30,9 +31,13 @@ int DisplayMainMenu(int marioUnlocked, int spinUnlocked)
     const bool unlocked[4] = {true, marioUnlocked != 0, spinUnlocked != 0, true};
     int selection = 0;
     bool chosen = false;
+    const int logoX = 320 - logo.GetWidth() / 2;
+    const BOX logoBox = logo.BoxAt(logoX, 120);
+    DRAWNBOXES drawn;  // each pass clears only the last pass's logo and lines; the logo's box it overwrites
     while (!ButtonEscapeDown() && !chosen) {
-        ClearScreen(0, 0, 0);
-        logo.DisplayXY(320 - logo.GetWidth() / 2, 120);
+        drawn.ClearBackBuffer(logoBox);
+        logo.DisplayXY(logoX, 120);
+        drawn.Add(logoBox);
 
         if (ButtonDownDown()) {
             selection += 1;
@@ -59,6 +64,7 @@ int DisplayMainMenu(int marioUnlocked, int spinUnlocked)
             const char* text = unlocked[i] ? items[i].text : items[i].lockedText;
             const int colour = i == selection ? makecol(200, 200, 255) : makecol(120, 120, 120);
             WriteLine(back_buffer, menuFont, TEXT_CENTRE, 320, items[i].y, colour, -1, true, text);
+            drawn.Add(LineBox(back_buffer, menuFont, TEXT_CENTRE, 320, items[i].y, -1, text));
         }
         FlipScreen();
     }

@@ -22,8 +22,19 @@ void MINIGAME::DisplayGoal(const char* title)
 
 void MINIGAME::ReleaseArt() { font.Release(); }
 
+namespace {
+const int kTimeX = 10, kTimeY = 10;
+const char* const kTimeFormat = "TIME: %d";
+}  // namespace
+
 void MINIGAME::DrawTimeLeft(const VECTOR& timeLeft)
 {
-    WriteLinef(back_buffer, font, TEXT_LEFT, 10, 10, makecol(255, 255, 255), makecol(0, 0, 0), false,
-               "TIME: %d", timeLeft.GetValueFloor());
+    WriteLinef(back_buffer, font, TEXT_LEFT, kTimeX, kTimeY, makecol(255, 255, 255), makecol(0, 0, 0), false,
+               kTimeFormat, timeLeft.GetValueFloor());
+}
+
+BOX MINIGAME::TimeLeftBox(const VECTOR& timeLeft)
+{
+    return LineBoxf(back_buffer, font, TEXT_LEFT, kTimeX, kTimeY, makecol(0, 0, 0), kTimeFormat,
+                    timeLeft.GetValueFloor());
 }
