@@ -4,11 +4,8 @@
 #include "tests/screens/minigame_support.h"
 
 #include <cmath>
-#include <fstream>
-#include <random>
 
 #include "minigames/stopdisk.h"
-#include "tests/unit/bmp_builder.h"
 
 using namespace mgtest;
 
@@ -214,23 +211,6 @@ TEST_F(StopTheDisk, AngleGrowsClockwise)
     EXPECT_GT(red(225, 250, 255, 320), 200);
     EXPECT_EQ(red(140, 140, 340, 225), 0);
     EXPECT_EQ(red(255, 225, 340, 255), 0);
-}
-
-// An opaque picture of random colours (none of them the mask colour) written as a 24-bit BMP: drawn
-// over itself turned or moved, no two of its pixels agree by chance, so any pixel left over shows.
-void WriteNoise(const char* file, int w, int h, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    bmptest::Image img;
-    img.w = w;
-    img.h = h;
-    for (int i = 0; i < w * h; ++i) {
-        uint32_t c = rng() & 0xFFFFFF;
-        img.px.push_back(c == 0xFF00FF ? 0xFE00FF : c);
-    }
-    const bmptest::Bytes bytes = bmptest::Encode(img, {});
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 // Each pass clears only the boxes the pass before drew: the time, the turned disk's corners and the
