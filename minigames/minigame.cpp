@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 
 void MINIGAME::LoadArt() { font.Load("carbon.ttf", 24); }
@@ -12,9 +13,11 @@ void MINIGAME::DisplayGoal(const char* title)
     countdown.SetValue(2);
     countdown.SetUPS(-1);
     countdown.AddToProcessingList();
+    DRAWNBOXES drawn;  // each pass clears only the title the pass before wrote
     while (countdown.GetValueFloor() > 0) {
-        ClearScreen(0, 0, 0);
+        drawn.ClearBackBuffer();
         WriteLine(back_buffer, font, TEXT_CENTRE, 320, 228, makecol(255, 255, 255), -1, true, title);
+        drawn.Add(LineBox(back_buffer, font, TEXT_CENTRE, 320, 228, -1, title));
         FlipScreen();
     }
     countdown.RemoveFromProcessingList();
