@@ -38,9 +38,6 @@ void SPRITE::DisplayMaskedOverRowsXY(int x, int y, BITMAP* rows)
         MaskedBlitOverUniformRows(image, rows, back_buffer, 0, 0, x, y, image->w, image->h);
 }
 
-// What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its
-// inline form shifts x and y left by 16, which is undefined for the negative positions the run uses.
-// A centre too far off for 16.16 lies far outside any bitmap, so nothing is drawn.
 namespace {
 // The image's centre on the screen in 16.16 for the image drawn at (x, y); false when it is out of range.
 bool RotationCentre(BITMAP* image, int x, int y, fixed& cx, fixed& cy)
@@ -55,6 +52,9 @@ bool RotationCentre(BITMAP* image, int x, int y, fixed& cx, fixed& cy)
 }
 }  // namespace
 
+// What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its
+// inline form shifts x and y left by 16, which is undefined for the negative positions the run uses.
+// A centre too far off for 16.16 lies far outside any bitmap, so nothing is drawn.
 void SPRITE::DisplayRotatedXY(int x, int y, double angle)
 {
     fixed cx, cy;

@@ -33,7 +33,7 @@ int DisplayMainMenu(int marioUnlocked, int spinUnlocked)
     bool chosen = false;
     const int logoX = 320 - logo.GetWidth() / 2;
     const BOX logoBox = logo.BoxAt(logoX, 120);
-    DRAWNBOXES drawn;  // each pass clears only the last pass's logo and lines; the logo's box it overwrites
+    DRAWNBOXES drawn;  // each pass clears the lines the last one wrote; the logo it redraws opaque
     while (!ButtonEscapeDown() && !chosen) {
         drawn.ClearBackBuffer(logoBox);
         logo.DisplayXY(logoX, 120);
