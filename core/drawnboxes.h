@@ -22,13 +22,25 @@ public:
     // ClearBackBuffer, leaving out the boxes that lie wholly inside `covered`: the pass writes every
     // pixel of it opaque (a picture blitted at a fixed place), so clearing there first changes nothing.
     void ClearBackBuffer(const BOX& covered);
+    // ClearBackBuffer(covered), also leaving as they are the boxes of `keep` that the back buffer still
+    // shows as the last pass drew them: each exactly one of that pass's boxes, overlapped by none of
+    // its others, and this clear not a whole one. The pass need not draw those again (Kept), provided
+    // it would draw the same pixels there and nothing else over them.
+    void ClearBackBuffer(const BOX& covered, const BOX* keep, int keepCount);
+    bool Kept(const BOX& b) const;
     void Add(const BOX& drawn);
     void Forget() { whole = true; }
 
 private:
-    static constexpr int kKept = 16;
-    BOX boxes[kKept];
+    static constexpr int kMost = 16;
+    BOX boxes[kMost];
     int count = 0;
+    BOX kept[kMost];
+    int keptCount = 0;
     bool whole = true;
     BITMAP* cleared = nullptr;  // back_buffer at the last clear
 };
+
+// For tests: when set, every clear is a whole one and nothing is kept, so a screen draws the frames of
+// a full clear at the top of every pass, to compare its own frames with.
+extern bool drawnBoxesEveryClearWhole;

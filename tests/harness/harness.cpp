@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
@@ -269,20 +270,22 @@ FullClearComparison CompareWithFullClears(const std::function<void(FrameScript&)
     for (bool reference : {true, false}) {
         HeadlessReset();
         clear_to_color(back_buffer, reference ? makecol(0, 0, 0) : makecol(40, 80, 120));
+        drawnBoxesEveryClearWhole = reference;
         FrameScript s;
         script(s);
         std::vector<uint64_t>& digests = reference ? c.reference : c.played;
         s.Each([&](int flip) {
             digests.push_back(FrameDigest(screen));
-            if (reference) {
-                clear_to_color(back_buffer, makecol(0, 0, 0));
-            } else if (c.firstDiffering < 0 &&
-                       (size_t(flip) >= c.reference.size() || c.reference[flip] != digests.back())) {
+            if (!reference && c.firstDiffering < 0 &&
+                (size_t(flip) >= c.reference.size() || c.reference[flip] != digests.back())) {
                 c.firstDiffering = flip;
                 SaveFrame(screen, name);
             }
         });
         s.Install();
+        struct Restore {
+            ~Restore() { drawnBoxesEveryClearWhole = false; }
+        } restore;  // also when the screen throws
         play();
     }
     if (c.firstDiffering < 0 && c.played.size() != c.reference.size())

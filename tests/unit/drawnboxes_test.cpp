@@ -1,6 +1,6 @@
 // The record of what a loop drew on black: its first clear and every clear after something else may
 // have drawn blacken the whole back buffer; the others blacken exactly the boxes added since the last
-// one (cut to the buffer), and leave out the boxes the pass covers opaque.
+// one (cut to the buffer), and leave out the boxes the pass covers opaque and the ones it keeps.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -100,6 +100,36 @@ TEST_F(DrawnBoxes, BoxesWhollyInsideTheCoveredOneAreLeftOut)
     Paint();
     drawn.ClearBackBuffer(covered);
     EXPECT_EQ(Wrong({across, apart}), 0) << SaveFrame(back_buffer, "drawnboxes_covered");
+}
+
+// A box asked to be kept is left as it stands only when the last pass drew exactly it, none of that
+// pass's other boxes overlaps it and the clear is a partial one; every other box is cleared.
+TEST_F(DrawnBoxes, KeepsOnlyBoxesTheLastPassDrewAloneAndExactly)
+{
+    DRAWNBOXES drawn;
+    const BOX alone{10, 10, 60, 40}, overlapped{100, 100, 200, 150}, over{190, 140, 220, 170}, grown{300, 10, 340, 40};
+    Paint();
+    drawn.ClearBackBuffer(BOX{}, &alone, 1);
+    EXPECT_FALSE(drawn.Kept(alone)) << "kept on the first, whole clear";
+    EXPECT_EQ(Wrong({kWhole}), 0);
+
+    for (const BOX& b : {alone, overlapped, over, BOX{300, 10, 330, 40}})
+        drawn.Add(b);
+    const BOX keep[] = {alone, overlapped, grown};
+    Paint();
+    drawn.ClearBackBuffer(BOX{}, keep, 3);
+    EXPECT_TRUE(drawn.Kept(alone));
+    EXPECT_FALSE(drawn.Kept(overlapped));
+    EXPECT_FALSE(drawn.Kept(grown)) << "not the box the last pass drew";
+    EXPECT_EQ(Wrong({overlapped, over, BOX{300, 10, 330, 40}}), 0) << SaveFrame(back_buffer, "drawnboxes_kept");
+
+    drawnBoxesEveryClearWhole = true;
+    drawn.Add(alone);
+    Paint();
+    drawn.ClearBackBuffer(BOX{}, &alone, 1);
+    drawnBoxesEveryClearWhole = false;
+    EXPECT_FALSE(drawn.Kept(alone)) << "kept while every clear is to be whole";
+    EXPECT_EQ(Wrong({kWhole}), 0);
 }
 
 }  // namespace
