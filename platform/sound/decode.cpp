@@ -13,6 +13,8 @@
 namespace fsound {
 
 namespace {
+constexpr size_t kFeedBytes = 16384;  // what the decoder is fed at a time
+
 struct HandleDeleter {
     void operator()(mpg123_handle* h) const { mpg123_delete(h); }
 };
@@ -146,7 +148,17 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
     if (mpg123_open_feed(mh.get()) != MPG123_OK)
         return FSOUND_ERROR_FILE_BAD;
     mpg123_set_filesize(mh.get(), static_cast<off_t>(size));  // for the length estimate
-    if (mpg123_feed(mh.get(), data, size) != MPG123_OK)
+    // The decoder copies what it is fed: the file goes in piece by piece as it asks for more, so it
+    // holds one piece, not a second copy of the whole file.
+    size_t fed = 0;
+    auto feedMore = [&]() {
+        const size_t n = std::min(size - fed, kFeedBytes);
+        if (n == 0 || mpg123_feed(mh.get(), data + fed, n) != MPG123_OK)
+            return false;
+        fed += n;
+        return true;
+    };
+    if (!feedMore())
         return FSOUND_ERROR_FILE_BAD;
 
     std::unique_ptr<Converter> conv;
@@ -192,8 +204,13 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
             }
             continue;
         }
+        if (ret == MPG123_NEED_MORE && fed < size) {
+            if (!feedMore())
+                break;
+            continue;
+        }
         if (ret != MPG123_OK)
-            break;  // NEED_MORE: everything fed was decoded; DONE or an error: stop here
+            break;  // NEED_MORE: the whole file was decoded; DONE or an error: stop here
         if (!conv || bytes == 0)
             continue;
         if (conv->Fed() + bytes > kMaxDecodedBytes)
