@@ -6,14 +6,8 @@
 # (file pages and its own written pages), the libraries grouped by which of the game's direct
 # dependencies pulls them in. The kernel's own peak (rusage) is printed beside.
 # Usage: bench/memory_peak.sh <build dir> [smaps copy]   (run by hand; needs xvfb, xdotool, binutils)
-set -u
-BUILD=$(cd "${1:?usage: $0 <build dir> [smaps copy]}" && pwd)
-SRC=$(cd "$(dirname "$0")/.." && pwd)
-export PK_GAME_DIR="$BUILD/game" PK_TEST_TMP="${TMPDIR:-/tmp}/pk-bench"
-source "$SRC/tests/e2e/lib.sh"
-start_xvfb
-game_dir_copy
-rm -f "$GAME/save.dat"
+BENCH_USAGE="<build dir> [smaps copy]"
+source "$(dirname "$0")/xvfb_setup.sh"
 
 ( cd "$GAME" && exec env SDL_AUDIODRIVER=dummy SDL_AUDIO_DRIVER=dummy \
     PEBBLEKNOT_REPLAY="$SRC/tests/replays/robot-game.pkrec" \
