@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 
+#include "core/drawnboxes.h"
 #include "platform/text/ttftext.h"
 
 // One loaded font at one size. Released by Release() or by the destructor, so a screen that is left
@@ -41,6 +42,11 @@ void WriteLine(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int
 void WriteLinef(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,
                 int background, bool antialiased, const char* format, ...)
     __attribute__((format(printf, 9, 10)));
+// The box of target that WriteLine (or WriteLinef) with these arguments may write, before target's
+// clip cuts it; the colour and anti-aliasing do not move any pixel.
+BOX LineBox(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int background, const char* text);
+BOX LineBoxf(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int background,
+             const char* format, ...) __attribute__((format(printf, 7, 8)));
 
 // The mask colour, magenta, in the screen's format.
 int MaskColour();

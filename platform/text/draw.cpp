@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -232,6 +233,30 @@ long long LineLength(ALFONT_FONT* f, const char* s)
     return std::max(0LL, (pen + 32) >> 6);
 }
 
+// Where a line drawn at (x, y) goes: `box(x0, y0, x1, y1)` for its background's line box (only when it
+// has one), then `glyph(g, gx, gy)` for each glyph with pixels, its top left corner at (gx, gy). Drawing
+// and measuring both walk this, so the box a line reports is the one it writes.
+template <typename Box, typename PlaceGlyph>
+void PlaceLine(ALFONT_FONT* f, const char* s, long long x, long long y, bool background, bool centre, Box box,
+               PlaceGlyph glyph)
+{
+    long long length = -1;
+    if (centre) {
+        length = LineLength(f, s);
+        x -= length / 2;
+    }
+    if (background) {
+        if (length < 0)
+            length = LineLength(f, s);
+        box(x, y, x + length, y + f->size);
+    }
+    const long long baseline = y + f->baseline;
+    Layout(f, s, [&](const Glyph& g, long long pen) {
+        if (g.width > 0)
+            glyph(g, x + ((pen + 32) >> 6) + g.left, baseline - g.top);
+    });
+}
+
 void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long y, int colour,
               int background, bool aa, bool centre)
 {
@@ -241,21 +266,10 @@ void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long
     const Target t(bmp);
     if (t.area.Empty())
         return;
-    long long length = -1;
-    if (centre) {
-        length = LineLength(f, s);
-        x -= length / 2;
-    }
-    if (background != -1) {
-        if (length < 0)
-            length = LineLength(f, s);
-        FillBox(t, x, y, x + length, y + f->size, background);
-    }
-    const long long baseline = y + f->baseline;
-    Layout(f, s, [&](const Glyph& g, long long pen) {
-        if (g.width > 0)
-            DrawGlyph(t, g, x + ((pen + 32) >> 6) + g.left, baseline - g.top, colour, aa);
-    });
+    PlaceLine(
+        f, s, x, y, background != -1, centre,
+        [&](long long x0, long long y0, long long x1, long long y1) { FillBox(t, x0, y0, x1, y1, background); },
+        [&](const Glyph& g, long long gx, long long gy) { DrawGlyph(t, g, gx, gy, colour, aa); });
 }
 
 void DrawFormatted(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background, bool aa,
@@ -270,6 +284,34 @@ void DrawFormatted(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int ba
 }
 
 }  // namespace
+
+void alfont_text_box(ALFONT_FONT* f, const char* s, int x, int y, int centre, int background, int* x0, int* y0,
+                     int* x1, int* y1)
+{
+    long long bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    if (f && s) {
+        pktext::EnsureSized(f);
+        bool any = false;
+        auto take = [&](long long l, long long t, long long r, long long b) {
+            if (l >= r || t >= b)
+                return;
+            bx0 = any ? std::min(bx0, l) : l;
+            by0 = any ? std::min(by0, t) : t;
+            bx1 = any ? std::max(bx1, r) : r;
+            by1 = any ? std::max(by1, b) : b;
+            any = true;
+        };
+        PlaceLine(f, s, x, y, background != -1, centre != 0, take, [&](const Glyph& g, long long gx, long long gy) {
+            take(gx, gy, gx + g.width, gy + g.height);
+        });
+    }
+    // Kept inside int's range: a line placed far off reports a box as far off, never a wrapped one.
+    auto narrow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); };
+    *x0 = narrow(bx0);
+    *y0 = narrow(by0);
+    *x1 = narrow(bx1);
+    *y1 = narrow(by1);
+}
 
 int alfont_text_length(ALFONT_FONT* f, const char* s)
 {

@@ -20,6 +20,13 @@ ALFONT_FONT* alfont_load_font(const char* filename);
 int alfont_set_font_size(ALFONT_FONT* f, int h);
 void alfont_destroy_font(ALFONT_FONT* f);
 
+// The rectangle [*x0, *x1) x [*y0, *y1) that s drawn at (x, y) (centred on x when centre is not 0) may
+// write, before the target's clip cuts it: every glyph's box and, with a background other than -1, the
+// line's box. Empty (all 0) for a NULL font or text, or a line that draws nothing. The screens drawn on
+// black use it to clear only what they drew.
+void alfont_text_box(ALFONT_FONT* f, const char* s, int x, int y, int centre, int background, int* x0, int* y0,
+                     int* x1, int* y1);
+
 // Width in pixels of s (the sum of its advances) and the line height set by alfont_set_font_size.
 int alfont_text_length(ALFONT_FONT* f, const char* s);
 int alfont_text_height(ALFONT_FONT* f);
