@@ -45,7 +45,10 @@ void WriteLinef(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, in
 // The mask colour, magenta, in the screen's format.
 int MaskColour();
 
-// A 640 x height bitmap in the screen's format, freed when the strip goes.
+// A 640 x height bitmap in the screen's format, freed when the strip goes. Filled with the mask colour,
+// the strip only puts the colour down in the columns text is written into (it asks the text layer
+// which those are), and the masked copies copy only those columns: the rest would be left out anyway.
+// Bitmap() hands out the whole strip, filled.
 class TEXTSTRIP {
 public:
     explicit TEXTSTRIP(int height);
@@ -53,7 +56,7 @@ public:
     TEXTSTRIP(const TEXTSTRIP&) = delete;
     TEXTSTRIP& operator=(const TEXTSTRIP&) = delete;
 
-    BITMAP* Bitmap() const { return bmp; }
+    BITMAP* Bitmap() const;
     void Fill(int colour);
     void FillMask();  // magenta: over the run's scene
     void FillBlack(); // on black screens
@@ -66,5 +69,10 @@ public:
     void CopyTranslucent(int x, int y, int alpha);
 
 private:
+    // Columns [left, right) made the mask colour (and perhaps written into since), when the rest is
+    // the mask colour without having been filled.
+    void Cover(int left, int right) const;
     BITMAP* bmp;
+    mutable bool maskPending = false;  // the columns outside [left, right) are magenta, not yet filled
+    mutable int left = 0, right = 0;
 };

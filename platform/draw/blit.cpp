@@ -638,6 +638,31 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst, int top, int bottom)
         FillRow(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
 }
 
+namespace {
+// Whether b's h rows lie one after another, each w pixels, with nothing between them.
+bool Contiguous(BITMAP* b)
+{
+    const std::ptrdiff_t pitch = std::ptrdiff_t(b->w) * 4;
+    for (int y = 1; y < b->h; ++y)
+        if (b->line[y] - b->line[y - 1] != pitch)
+            return false;
+    return true;
+}
+}  // namespace
+
+void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    const bool whole = w == src->w && w == dst->w && h == src->h && h == dst->h && dst->cl == 0 && dst->ct == 0 &&
+                       dst->cr == w && dst->cb == h;
+    if (whole && w > 0 && h > 0 && Fast(src) && Fast(dst) && Contiguous(src) && Contiguous(dst)) {
+        std::memcpy(dst->line[0], src->line[0], size_t(w) * size_t(h) * 4);
+        return;
+    }
+    blit(src, dst, 0, 0, 0, 0, w, h);
+}
+
 void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha)
 {
     if (!src || !dst)

@@ -44,6 +44,11 @@ void BlitUniformRows(BITMAP* column, BITMAP* dst, int top = 0, int bottom = 1 <<
 void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* column, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h);
 
+// blit(src, dst, 0, 0, 0, 0, w, h), the flip's copy. Where both are 32-bit memory bitmaps of that size
+// whose rows follow one another without gaps, and dst's clip rectangle is all of it, the frame is one
+// copy of w * h pixels rather than h copies of a row.
+void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h);
+
 // The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at
 // (dx, dy), cut to dst's clip rectangle; nearest neighbour, no smoothing. Rows go through
 // bmp_write_line, so dst may be the screen. A scale of 1 is blit(src, dst, 0, 0, dx, dy, w, h); for

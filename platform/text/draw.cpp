@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -232,6 +233,20 @@ long long LineLength(ALFONT_FONT* f, const char* s)
     return std::max(0LL, (pen + 32) >> 6);
 }
 
+// The left end of a line drawn at x, and its length when that had to be measured (-1 otherwise).
+long long LineLeft(ALFONT_FONT* f, const char* s, long long x, bool centre, long long& length)
+{
+    length = -1;
+    if (centre) {
+        length = LineLength(f, s);
+        x -= length / 2;
+    }
+    return x;
+}
+
+// Where a glyph's bitmap goes: its left column for the line starting at `left`.
+inline long long GlyphX(const Glyph& g, long long left, long long pen) { return left + ((pen + 32) >> 6) + g.left; }
+
 void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long y, int colour,
               int background, bool aa, bool centre)
 {
@@ -241,11 +256,8 @@ void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long
     const Target t(bmp);
     if (t.area.Empty())
         return;
-    long long length = -1;
-    if (centre) {
-        length = LineLength(f, s);
-        x -= length / 2;
-    }
+    long long length;
+    x = LineLeft(f, s, x, centre, length);
     if (background != -1) {
         if (length < 0)
             length = LineLength(f, s);
@@ -254,7 +266,7 @@ void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long
     const long long baseline = y + f->baseline;
     Layout(f, s, [&](const Glyph& g, long long pen) {
         if (g.width > 0)
-            DrawGlyph(t, g, x + ((pen + 32) >> 6) + g.left, baseline - g.top, colour, aa);
+            DrawGlyph(t, g, GlyphX(g, x, pen), baseline - g.top, colour, aa);
     });
 }
 
@@ -277,6 +289,35 @@ int alfont_text_length(ALFONT_FONT* f, const char* s)
         return 0;
     pktext::EnsureSized(f);
     return static_cast<int>(std::min<long long>(LineLength(f, s), 0x7fffffff));
+}
+
+void alfont_text_columns(ALFONT_FONT* f, const char* s, int x, int centre, int box, int* x0, int* x1)
+{
+    *x0 = *x1 = 0;
+    if (!f || !s)
+        return;
+    pktext::EnsureSized(f);
+    long long length;
+    const long long left = LineLeft(f, s, x, centre != 0, length);
+    long long lo = LLONG_MAX, hi = LLONG_MIN;
+    if (box) {
+        if (length < 0)
+            length = LineLength(f, s);
+        if (length > 0) {
+            lo = left;
+            hi = left + length;
+        }
+    }
+    Layout(f, s, [&](const Glyph& g, long long pen) {
+        if (g.width > 0) {
+            lo = std::min(lo, GlyphX(g, left, pen));
+            hi = std::max(hi, GlyphX(g, left, pen) + g.width);
+        }
+    });
+    if (lo >= hi)
+        return;
+    *x0 = static_cast<int>(std::clamp<long long>(lo, INT_MIN, INT_MAX));
+    *x1 = static_cast<int>(std::clamp<long long>(hi, INT_MIN, INT_MAX));
 }
 
 void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour)

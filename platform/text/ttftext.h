@@ -33,6 +33,11 @@ void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x,
 void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour,
                               int background);
 
+// The columns x0 .. x1-1 that drawing s at x (centred on x when centre is non-zero) may write to: every
+// glyph's bitmap, and with `box` also the line box a background fills. *x1 <= *x0 when it writes
+// nothing. Drawing's clip rectangle is not applied here.
+void alfont_text_columns(ALFONT_FONT* f, const char* s, int x, int centre, int box, int* x0, int* x1);
+
 // printf-style variants; the formatted text is cut at 1023 bytes.
 void alfont_textprintf_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,
                           const char* fmt, ...) __attribute__((format(printf, 7, 8)));
