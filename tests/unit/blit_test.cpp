@@ -468,6 +468,59 @@ TEST_P(Blit, UniformRowsOfAnotherFormatMatchAllegrosCopies)
 // The frame shown larger: every pixel of the source an N x N block of the target and nothing else
 // touched, checked against that definition pixel by pixel, with the picture placed whole, cut
 // mid-block on every side by the target's edges and by a clip rectangle; at N = 1 the plain blit.
+// The flip's copy: one block copy where both frames are gapless and wholly writable, Allegro's blit
+// everywhere else. Each case against blit onto the same starting pixels; a target inside a larger
+// bitmap must leave the rest of that bitmap alone.
+TEST(WholeBlit, MatchesAllegrosBlit)
+{
+    HeadlessStart();
+    std::mt19937 rng(7);
+    struct Case {
+        const char* name;
+        int srcW, srcH, dstW, dstH, w, h;
+        bool srcInside, dstInside;
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // pixels cut off each side
+    };
+    const Case cases[] = {
+        {"the frame", 640, 480, 640, 480, 640, 480, false, false},
+        {"a small frame", 37, 5, 37, 5, 37, 5, false, false},
+        {"a clipped target", 64, 40, 64, 40, 64, 40, false, false, 3, 4, 5, 7},
+        {"a target clipped on the left", 64, 40, 64, 40, 64, 40, false, false, 3, 0, 0, 0},
+        {"a target clipped at the top", 64, 40, 64, 40, 64, 40, false, false, 0, 2, 0, 0},
+        {"a target clipped on the right", 64, 40, 64, 40, 64, 40, false, false, 0, 0, 4, 0},
+        {"a target clipped at the bottom", 64, 40, 64, 40, 64, 40, false, false, 0, 0, 0, 1},
+        {"a target with gaps between its rows", 64, 40, 64, 40, 64, 40, false, true},
+        {"a source with gaps between its rows", 64, 40, 64, 40, 64, 40, true, false},
+        {"part of the frame", 64, 40, 64, 40, 50, 30, false, false},
+        {"more than the frame", 64, 40, 64, 40, 80, 50, false, false},
+        {"a wider source", 80, 40, 64, 40, 64, 40, false, false},
+        {"a taller target", 64, 40, 64, 50, 64, 40, false, false},
+    };
+    for (const Case& c : cases) {
+        BITMAP* srcOuter = Random(c.srcW + 9, c.srcH + 3, rng, false);
+        BITMAP* src = c.srcInside ? create_sub_bitmap(srcOuter, 4, 1, c.srcW, c.srcH) : Random(c.srcW, c.srcH, rng, false);
+        BITMAP* outer[2];
+        BITMAP* dst[2];
+        BITMAP* start = Random(c.dstW + 9, c.dstH + 3, rng, false);
+        for (int k = 0; k < 2; ++k) {
+            outer[k] = create_bitmap(start->w, start->h);
+            blit(start, outer[k], 0, 0, 0, 0, start->w, start->h);
+            dst[k] = c.dstInside ? create_sub_bitmap(outer[k], 5, 2, c.dstW, c.dstH) : create_bitmap(c.dstW, c.dstH);
+            if (!c.dstInside)
+                blit(start, dst[k], 0, 0, 0, 0, c.dstW, c.dstH);
+            set_clip_rect(dst[k], c.clipLeft, c.clipTop, c.dstW - 1 - c.clipRight, c.dstH - 1 - c.clipBottom);
+        }
+        WholeBlit(src, dst[0], c.w, c.h);
+        blit(src, dst[1], 0, 0, 0, 0, c.w, c.h);
+        set_clip_rect(dst[0], 0, 0, dst[0]->w - 1, dst[0]->h - 1);
+        EXPECT_EQ(Differences(dst[0], dst[1]), 0) << c.name;
+        EXPECT_NE(Differences(c.dstInside ? outer[0] : dst[0], start), 0) << c.name << ": nothing was copied";
+        EXPECT_EQ(Differences(outer[0], outer[1]), 0) << c.name << ": the bitmap around the target";
+        for (BITMAP* b : {src, srcOuter, start, dst[0], dst[1], outer[0], outer[1]})
+            destroy_bitmap(b);
+    }
+}
+
 TEST(ScaledBlit, EachPixelBecomesAnNxNBlock)
 {
     HeadlessStart();
