@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #ifdef __SSE2__
@@ -139,6 +140,31 @@ void MaskedOverRow(const uint32_t* s, uint32_t* d, int n, uint32_t colour)
         d[i] = s[i] == MASK_COLOR_32 ? colour : s[i];
 }
 
+// n pixels of f, where f has the mask colour b's, where both have it `colour`: none of d read, and b
+// read only where f has a mask pixel among four.
+void LayeredRow(const uint32_t* f, const uint32_t* b, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32), c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i fv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+        const __m128i mf = _mm_cmpeq_epi32(fv, mask);
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(mf) == 0) {
+            _mm_storeu_si128(dp, fv);
+            continue;
+        }
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i mb = _mm_cmpeq_epi32(bv, mask);
+        const __m128i under = _mm_or_si128(_mm_and_si128(mb, c), _mm_andnot_si128(mb, bv));
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(mf, under), _mm_andnot_si128(mf, fv)));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = f[i] != MASK_COLOR_32 ? f[i] : b[i] != MASK_COLOR_32 ? b[i] : colour;
+}
+
 void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
 {
     int i = 0;
@@ -222,6 +248,25 @@ PK_AVX2 void MaskedOverRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sv, c, _mm256_cmpeq_epi32(sv, mask)));
     }
     MaskedOverRow(s + i, d + i, n - i, colour);
+}
+
+PK_AVX2 void LayeredRowAvx2(const uint32_t* f, const uint32_t* b, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+    const __m256i mask = _mm256_set1_epi32(MASK_COLOR_32), c = _mm256_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i fv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
+        const __m256i mf = _mm256_cmpeq_epi32(fv, mask);
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        if (_mm256_movemask_epi8(mf) == 0) {
+            _mm256_storeu_si256(dp, fv);
+            continue;
+        }
+        const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i under = _mm256_blendv_epi8(bv, c, _mm256_cmpeq_epi32(bv, mask));
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(fv, under, mf));
+    }
+    LayeredRow(f + i, b + i, d + i, n - i, colour);
 }
 
 PK_AVX2 void DarkenRowAvx2(const uint32_t* s, uint32_t* d, int w, int n)
@@ -378,15 +423,17 @@ struct RowKernels {
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*darken)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*over)(const uint32_t* s, uint32_t* d, int w, uint32_t colour);
+    void (*layered)(const uint32_t* f, const uint32_t* b, uint32_t* d, int w, uint32_t colour);
     // A turned sprite's scanline, for sprites with even rows (EvenRows).
     void (*rotated)(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v, fixed du,
                     fixed dv);
 };
-const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, RotatedScanline};
+const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, LayeredRow, RotatedScanline};
 #ifdef PK_BLIT_AVX2
 // Darkening eight pixels at a time halves its instructions: 41 us a screen against 65 us four at a
 // time on the development machine, where it is bound by them rather than by memory.
-const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, RotatedScanlineAvx2};
+const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, LayeredRowAvx2,
+                      RotatedScanlineAvx2};
 bool HasAvx2()
 {
     __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
@@ -487,6 +534,80 @@ void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, i
     }
     for (int row = 0; row < h; ++row)
         kernels->over(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w, Row(rows, dy + row)[0]);
+}
+
+namespace {
+// One repeated layer of a row: its picture's row for dst row y (nullptr where it does not reach) and
+// the picture's column at dst column x.
+struct RepeatedRow {
+    const uint32_t* row;
+    int width, col;
+    RepeatedRow(BITMAP* b, int layerX, int layerY, int y, int x)
+        : row(y - layerY >= 0 && y - layerY < b->h ? Row(b, y - layerY) : nullptr), width(b->w),
+          col(static_cast<int>(((static_cast<long long>(x) + layerX) % width + width) % width))
+    {
+    }
+    void Step(int n) { col = col + n == width ? 0 : col + n; }
+};
+
+// The fallback: the sky's rows, then each layer's copies side by side over those rows, back first.
+void SlowRepeatedLayers(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY, BITMAP* column,
+                        BITMAP* dst, int top, int bottom)
+{
+    BlitUniformRows(column, dst, top, bottom);
+    for (auto [layer, lx, ly] : {std::tuple{back, backX, backY}, std::tuple{front, frontX, frontY}}) {
+        const int r0 = std::max(top, ly), r1 = static_cast<int>(std::min<long long>(bottom, 1LL * ly + layer->h));
+        if (r0 >= r1)
+            continue;
+        const int w = layer->w;
+        for (long long x = -((lx % w + w) % w); x < dst->w; x += w)
+            MaskedBlit(layer, dst, 0, r0 - ly, static_cast<int>(x), r0, w, r1 - r0);
+    }
+}
+}  // namespace
+
+void RepeatedLayersOverUniformRows(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY,
+                                   BITMAP* column, BITMAP* dst, int top, int bottom)
+{
+    if (!front || !back || !column || !dst || front->w <= 0 || back->w <= 0)
+        return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, column->h);
+    if (top >= bottom)
+        return;
+    if (!Fast(front) || !Fast(back) || !Fast(column) || !Fast(dst)) {
+        SlowRepeatedLayers(front, frontX, frontY, back, backX, backY, column, dst, top, bottom);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    y0 = std::max(y0, top);
+    y1 = std::min(y1, bottom);
+    if (x0 >= x1)
+        return;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = Row(dst, y);
+        const uint32_t colour = Row(column, y)[0];
+        RepeatedRow f(front, frontX, frontY, y, x0), b(back, backX, backY, y, x0);
+        if (!f.row && !b.row) {
+            FillRow(d + x0, x1 - x0, colour);
+            continue;
+        }
+        for (int x = x0; x < x1;) {
+            int n = x1 - x;
+            if (f.row)
+                n = std::min(n, f.width - f.col);
+            if (b.row)
+                n = std::min(n, b.width - b.col);
+            if (f.row && b.row)
+                kernels->layered(f.row + f.col, b.row + b.col, d + x, n, colour);
+            else
+                kernels->over((f.row ? f.row + f.col : b.row + b.col), d + x, n, colour);
+            f.Step(n);
+            b.Step(n);
+            x += n;
+        }
+    }
 }
 
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)

@@ -44,6 +44,15 @@ void BlitUniformRows(BITMAP* column, BITMAP* dst, int top = 0, int bottom = 1 <<
 void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* column, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h);
 
+// Rows top to bottom - 1 of dst, inside its clip rectangle, as three layers drawn at once: column's colour
+// for each row (as BlitUniformRows), under back repeated side by side, under front repeated side by side;
+// a layer's mask pixels show what lies under them. A layer shows its column (x + layerX) mod its width at
+// dst column x and its row y - layerY at dst row y, and nothing in rows it does not reach. The pixels of
+// BlitUniformRows(column, dst, top, bottom) followed by masked copies of back, then of front, side by side
+// across those rows; each pixel is written once and none of dst is read (the run's sky, far hills and hill).
+void RepeatedLayersOverUniformRows(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY,
+                                   BITMAP* column, BITMAP* dst, int top, int bottom);
+
 // blit(src, dst, 0, 0, 0, 0, w, h), the flip's copy. Where both are 32-bit memory bitmaps of that size
 // whose rows follow one another without gaps, and dst's clip rectangle is all of it, the frame is one
 // copy of w * h pixels rather than h copies of a row.
