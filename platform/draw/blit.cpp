@@ -783,6 +783,20 @@ bool Contiguous(BITMAP* b)
 }
 }  // namespace
 
+namespace {
+// A frame-sized copy. On x86-64 the string move: the C library's memcpy leaves it for a vector loop
+// above the second-level cache's size, which took 21 us a frame against its 13 on the development
+// machine.
+void CopyBytes(void* to, const void* from, size_t n)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+#else
+    std::memcpy(to, from, n);
+#endif
+}
+}  // namespace
+
 void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h)
 {
     if (!src || !dst)
@@ -790,7 +804,7 @@ void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h)
     const bool whole = w == src->w && w == dst->w && h == src->h && h == dst->h && dst->cl == 0 && dst->ct == 0 &&
                        dst->cr == w && dst->cb == h;
     if (whole && w > 0 && h > 0 && Fast(src) && Fast(dst) && Contiguous(src) && Contiguous(dst)) {
-        std::memcpy(dst->line[0], src->line[0], size_t(w) * size_t(h) * 4);
+        CopyBytes(dst->line[0], src->line[0], size_t(w) * size_t(h) * 4);
         return;
     }
     blit(src, dst, 0, 0, 0, 0, w, h);
