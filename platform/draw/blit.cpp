@@ -669,6 +669,22 @@ void TransSprites(BITMAP* dst, BITMAP* src, const int* xs, const int* ys, int co
         const int right = std::min(x + src->w, x1), bottom = std::min(y + src->h, y1);
         if (left >= right)
             continue;
+#ifdef __SSE2__
+        if (right - left == 2 && bottom - top == 2) {  // a whole particle: both rows in one blend
+            uint32_t* d0 = Row(dst, top) + left;
+            uint32_t* d1 = Row(dst, top + 1) + left;
+            const __m128i sv =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row(src, top - y) + (left - x))),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row(src, top + 1 - y) + (left - x))));
+            const __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d0)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d1)));
+            const __m128i m = _mm_cmpeq_epi32(sv, mask);
+            const __m128i out = _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, _mm_and_si128(lanes(sv, dv), rgb)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d0), out);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d1), _mm_srli_si128(out, 8));
+            continue;
+        }
+#endif
         for (int row = top; row < bottom; ++row) {
             const uint32_t* s = Row(src, row - y) + (left - x);
             uint32_t* d = Row(dst, row) + left;
