@@ -133,6 +133,12 @@ BITMAP* TEXTSTRIP::Bitmap() const
     return bmp;
 }
 
+void TEXTSTRIP::WrittenColumns(int* from, int* to) const
+{
+    *from = maskPending ? left : 0;
+    *to = maskPending ? right : bmp ? bmp->w : 0;
+}
+
 void TEXTSTRIP::Fill(int colour)
 {
     if (!bmp)

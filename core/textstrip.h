@@ -57,6 +57,9 @@ public:
     TEXTSTRIP& operator=(const TEXTSTRIP&) = delete;
 
     BITMAP* Bitmap() const;
+    // The columns [*from, *to) that may hold anything but the mask colour: those text was written into
+    // since the last fill with the mask colour, or all of them after any other fill or Bitmap().
+    void WrittenColumns(int* from, int* to) const;
     void Fill(int colour);
     void FillMask();  // magenta: over the run's scene
     void FillBlack(); // on black screens
