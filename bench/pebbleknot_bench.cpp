@@ -586,9 +586,12 @@ BENCHMARK(BM_RunLoadSprites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // PK_BLIT_PATH=baseline times the four-pixel drawing routines on a machine that has AVX2.
+    // PK_BLIT_PATH=baseline (or avx2) times the four-pixel (or eight-pixel) drawing routines on a
+    // machine that has more.
     if (const char* path = std::getenv("PK_BLIT_PATH"); path && std::string(path) == "baseline")
         UseBlitPath(BlitPath::Baseline);
+    else if (path && std::string(path) == "avx2")
+        UseBlitPath(BlitPath::Avx2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -65,7 +65,7 @@ void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h);
 void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy);
 
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
-// Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time. False when the machine
-// cannot run the routines asked for.
-enum class BlitPath { Baseline, Avx2 };
+// Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time, Avx512 as Avx2 with the
+// darkening sixteen pixels at a time. False when the machine cannot run the routines asked for.
+enum class BlitPath { Baseline, Avx2, Avx512 };
 bool UseBlitPath(BlitPath path);

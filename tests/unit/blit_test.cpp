@@ -55,7 +55,7 @@ protected:
     {
         HeadlessStart();
         if (!UseBlitPath(GetParam()))
-            GTEST_SKIP() << "this machine has no AVX2";
+            GTEST_SKIP() << "this machine cannot run these routines";
         field = Random(100, 60, rng, false);
         ours = create_bitmap(100, 60);
         theirs = create_bitmap(100, 60);
@@ -65,7 +65,7 @@ protected:
         for (BITMAP* b : {field, ours, theirs})
             if (b)
                 destroy_bitmap(b);
-        if (!UseBlitPath(BlitPath::Avx2))  // back to the machine's best
+        if (!UseBlitPath(BlitPath::Avx512) && !UseBlitPath(BlitPath::Avx2))  // back to the machine's best
             UseBlitPath(BlitPath::Baseline);
     }
     // Both copies back to the field, all of them, whatever their clip rectangle.
@@ -646,9 +646,11 @@ TEST(ScaledBlit, EachPixelBecomesAnNxNBlock)
     destroy_bitmap(src);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, BlitPath::Avx2),
+INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, BlitPath::Avx2, BlitPath::Avx512),
                          [](const ::testing::TestParamInfo<BlitPath>& i) {
-                             return std::string(i.param == BlitPath::Avx2 ? "Avx2" : "Baseline");
+                             return std::string(i.param == BlitPath::Avx512 ? "Avx512"
+                                                : i.param == BlitPath::Avx2 ? "Avx2"
+                                                                             : "Baseline");
                          });
 
 }  // namespace
