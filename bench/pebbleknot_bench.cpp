@@ -32,6 +32,7 @@
 #include "core/headless.h"
 #include "core/input.h"
 #include "core/sound.h"
+#include "core/sprite.h"
 #include "core/timer.h"
 #include "core/vector.h"
 #include "frontend/menu.h"
@@ -450,6 +451,27 @@ void BM_StopDiskFrame(benchmark::State& state)
     game.ReleaseArt();
 }
 
+// Stop the Disk's turned disk alone (disk.bmp at 37 units, where the frame draws it), on the eight-lane
+// gather (0) and the sixteen-lane one (1); a path the machine cannot run is skipped.
+void BM_StopDiskStep(benchmark::State& state)
+{
+    StartHeadless();
+    const BlitPath path = state.range(0) == 0 ? BlitPath::Avx2 : BlitPath::Avx512;
+    if (!UseBlitPath(path)) {
+        state.SkipWithError("this machine cannot run these routines");
+        return;
+    }
+    SPRITE disk;
+    disk.LoadImage("disk.bmp");
+    for (auto _ : state) {
+        disk.DisplayRotatedXY(240 - disk.GetWidth() / 2, 240 - disk.GetHeight() / 2, 37);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) == 0 ? "turned disk, AVX2" : "turned disk, AVX-512");
+    if (!UseBlitPath(BlitPath::Avx512) && !UseBlitPath(BlitPath::Avx2))  // back to the machine's best
+        UseBlitPath(BlitPath::Baseline);
+}
+
 // What a minigame's LoadArt costs: its images, font and effects read and converted.
 template <class GAME>
 void BM_MiniGameLoadArt(benchmark::State& state)
@@ -580,14 +602,15 @@ BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KillMarioFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StopDiskFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StopDiskStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_MiniGameLoadArt, KILLMARIO)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_MiniGameLoadArt, STOPDISK)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLoadSprites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // PK_BLIT_PATH=baseline (or avx2) times the four-pixel (or eight-pixel) drawing routines on a
-    // machine that has more.
+    // PK_BLIT_PATH=baseline times the four-pixel drawing routines on a machine that has AVX2, =avx2 the
+    // eight-pixel ones on a machine that has AVX-512.
     if (const char* path = std::getenv("PK_BLIT_PATH"); path && std::string(path) == "baseline")
         UseBlitPath(BlitPath::Baseline);
     else if (path && std::string(path) == "avx2")

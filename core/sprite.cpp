@@ -1,5 +1,6 @@
 #include "core/sprite.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/graphics.h"
@@ -37,18 +38,47 @@ void SPRITE::DisplayMaskedOverRowsXY(int x, int y, BITMAP* rows)
         MaskedBlitOverUniformRows(image, rows, back_buffer, 0, 0, x, y, image->w, image->h);
 }
 
+namespace {
+// The image's centre on the screen in 16.16 for the image drawn at (x, y); false when it is out of range.
+bool RotationCentre(BITMAP* image, int x, int y, fixed& cx, fixed& cy)
+{
+    const int64_t fx = int64_t(x) * 65536 + int64_t(image->w) * 65536 / 2;
+    const int64_t fy = int64_t(y) * 65536 + int64_t(image->h) * 65536 / 2;
+    if (fx < INT32_MIN || fx > INT32_MAX || fy < INT32_MIN || fy > INT32_MAX)
+        return false;
+    cx = fixed(fx);
+    cy = fixed(fy);
+    return true;
+}
+}  // namespace
+
 // What rotate_sprite does, with the position turned into 16.16 fixed point by multiplication: its
 // inline form shifts x and y left by 16, which is undefined for the negative positions the run uses.
 // A centre too far off for 16.16 lies far outside any bitmap, so nothing is drawn.
 void SPRITE::DisplayRotatedXY(int x, int y, double angle)
 {
+    fixed cx, cy;
+    if (!image || !RotationCentre(image, x, y, cx, cy))
+        return;
+    RotatedSprite(back_buffer, image, cx, cy, image->w * 32768, image->h * 32768, ftofix(angle));
+}
+
+BOX SPRITE::BoxAt(int x, int y)
+{
     if (!image)
-        return;
-    const int64_t cx = int64_t(x) * 65536 + int64_t(image->w) * 65536 / 2;
-    const int64_t cy = int64_t(y) * 65536 + int64_t(image->h) * 65536 / 2;
-    if (cx < INT32_MIN || cx > INT32_MAX || cy < INT32_MIN || cy > INT32_MAX)
-        return;
-    RotatedSprite(back_buffer, image, fixed(cx), fixed(cy), image->w * 32768, image->h * 32768, ftofix(angle));
+        return {};
+    return {x, y, int(std::min<int64_t>(int64_t(x) + image->w, INT32_MAX)),
+            int(std::min<int64_t>(int64_t(y) + image->h, INT32_MAX))};
+}
+
+BOX SPRITE::RotatedBoxAt(int x, int y, double angle)
+{
+    fixed cx, cy;
+    BOX b;
+    if (image && RotationCentre(image, x, y, cx, cy))
+        RotatedSpriteBox(image, cx, cy, image->w * 32768, image->h * 32768, ftofix(angle), &b.x0, &b.y0, &b.x1,
+                         &b.y1);
+    return b;
 }
 
 void SPRITE::DestroyImage()

@@ -3,6 +3,8 @@
 #pragma once
 #include <allegro.h>
 
+#include "core/drawnboxes.h"
+
 class SPRITE {
 public:
     SPRITE();
@@ -21,6 +23,10 @@ public:
     void DisplayMaskedOverRowsXY(int x, int y, BITMAP* rows);
     // Masked, turned about the image's centre; 256 units are a full turn, positive is clockwise.
     void DisplayRotatedXY(int x, int y, double angle);
+    // The box of back_buffer that DisplayXY or DisplayMaskedXY at (x, y) may write, and the one that
+    // DisplayRotatedXY(x, y, angle) may write; empty without an image.
+    BOX BoxAt(int x, int y);
+    BOX RotatedBoxAt(int x, int y, double angle);
     void DestroyImage();
     int GetWidth();
     int GetHeight();

@@ -31,25 +31,37 @@ namespace {
 // high, and as wide as that or narrower, so that the line fits the target's width where the font's
 // condensed line would (the intro's longest line is 47 characters); never more than twice as high as
 // wide, so narrow lines stay legible.
-void WriteFallback(BITMAP* target, int size, TextAlign align, int x, int y, int colour, int background,
-                   const char* text)
+struct FallbackPlace {
+    int w, h;    // the line in the built-in font, unscaled; 0 when there is nothing to draw
+    int sx, sy;  // its scale
+    int left;    // where its left edge lands on the target
+};
+FallbackPlace PlaceFallback(int targetWidth, int size, TextAlign align, int x, const char* text)
 {
     const int w = text_length(font, text), h = text_height(font);
     if (w <= 0 || h <= 0)
-        return;
-    const int room = align == TEXT_CENTRE ? 2 * std::min(x, target->w - x) : target->w - x;
+        return {0, 0, 1, 1, x};
+    const int room = align == TEXT_CENTRE ? 2 * std::min(x, targetWidth - x) : targetWidth - x;
     const int high = std::max(size / 8, 1);
     const int wide = std::max(std::min(high, room / w), 1);
     const int sx = wide, sy = std::min(high, 2 * wide);
-    const int left = align == TEXT_CENTRE ? x - w * sx / 2 : x;
+    return {w, h, sx, sy, align == TEXT_CENTRE ? x - w * sx / 2 : x};
+}
+
+void WriteFallback(BITMAP* target, int size, TextAlign align, int x, int y, int colour, int background,
+                   const char* text)
+{
+    const FallbackPlace p = PlaceFallback(target->w, size, align, x, text);
+    if (p.w <= 0)
+        return;
     if (background != -1 && background != MaskColour())
-        rectfill(target, left, y, left + w * sx - 1, y + h * sy - 1, background);
-    BITMAP* line = create_bitmap(w, h);
+        rectfill(target, p.left, y, p.left + p.w * p.sx - 1, y + p.h * p.sy - 1, background);
+    BITMAP* line = create_bitmap(p.w, p.h);
     if (!line)
         return;
     clear_to_color(line, bitmap_mask_color(line));
     textout_ex(line, font, text, 0, 0, colour, -1);
-    masked_stretch_blit(line, target, 0, 0, w, h, left, y, w * sx, h * sy);
+    masked_stretch_blit(line, target, 0, 0, p.w, p.h, p.left, y, p.w * p.sx, p.h * p.sy);
     destroy_bitmap(line);
 }
 
@@ -84,6 +96,30 @@ void WriteLine(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y,
         else
             alfont_textprintf_ex(target, h, x, y, colour, background, "%s", text);
     }
+}
+
+BOX LineBox(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int background, const char* text)
+{
+    if (!target || !text)
+        return {};
+    if (!f.Loaded()) {
+        const FallbackPlace p = PlaceFallback(target->w, f.Size(), align, x, text);
+        return p.w <= 0 ? BOX{} : BOX{p.left, y, p.left + p.w * p.sx, y + p.h * p.sy};
+    }
+    BOX b;
+    alfont_text_box(f.Handle(), text, x, y, align == TEXT_CENTRE, background, &b.x0, &b.y0, &b.x1, &b.y1);
+    return b;
+}
+
+BOX LineBoxf(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int background, const char* format,
+             ...)
+{
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return LineBox(target, f, align, x, y, background, text);
 }
 
 void WriteLinef(BITMAP* target, const GAMEFONT& f, TextAlign align, int x, int y, int colour,
@@ -162,13 +198,9 @@ void TEXTSTRIP::Write(const GAMEFONT& f, TextAlign align, int x, int y, int colo
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (maskPending) {
-        if (f.Loaded() && (background == -1 || background == MaskColour())) {
-            int from, to;
-            alfont_text_columns(f.Handle(), text, x, align == TEXT_CENTRE, background != -1, &from, &to);
-            Cover(from, to);
-        } else {
-            Bitmap();  // the built-in font or a background box: the whole strip, filled
-        }
+        const BOX box = LineBox(bmp, f, align, x, y, background, text);
+        if (!box.Empty())
+            Cover(box.x0, box.x1);
     }
     WriteLine(bmp, f, align, x, y, colour, background, antialiased, text);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <allegro.h>
 
+#include "core/drawnboxes.h"
 #include "platform/text/ttftext.h"
 
 // One loaded font at one size. Released by Release() or by the destructor, so a screen that is left
@@ -41,13 +42,17 @@ void WriteLine(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int
 void WriteLinef(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int colour,
                 int background, bool antialiased, const char* format, ...)
     __attribute__((format(printf, 9, 10)));
+// The box of target that WriteLine (or WriteLinef) with these arguments may write, before target's
+// clip cuts it; the colour and anti-aliasing do not move any pixel.
+BOX LineBox(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int background, const char* text);
+BOX LineBoxf(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y, int background,
+             const char* format, ...) __attribute__((format(printf, 7, 8)));
 
 // The mask colour, magenta, in the screen's format.
 int MaskColour();
 
 // A 640 x height bitmap in the screen's format, freed when the strip goes. Filled with the mask colour,
-// the strip only puts the colour down in the columns text is written into (it asks the text layer
-// which those are), and the masked copies copy only those columns: the rest would be left out anyway.
+// the strip only puts the colour down in the columns text is written into (LineBox), and the masked copies copy only those columns: the rest would be left out anyway.
 // Bitmap() hands out the whole strip, filled.
 class TEXTSTRIP {
 public:

@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/sprite.h"
@@ -30,10 +31,19 @@ int DisplayMainMenu(int marioUnlocked, int spinUnlocked)
     const bool unlocked[4] = {true, marioUnlocked != 0, spinUnlocked != 0, true};
     int selection = 0;
     bool chosen = false;
+    const int logoX = 320 - logo.GetWidth() / 2;
+    const BOX logoBox = logo.BoxAt(logoX, 120);
+    const char* texts[4];
+    BOX lineBoxes[4];
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = unlocked[i] ? items[i].text : items[i].lockedText;
+        lineBoxes[i] = LineBox(back_buffer, menuFont, TEXT_CENTRE, 320, items[i].y, -1, texts[i]);
+    }
+    // Each pass leaves the logo and every line whose colour stayed as the last pass drew them, and
+    // clears and writes again only the lines whose colour changed.
+    DRAWNBOXES drawn;
+    int shownColour[4] = {-1, -1, -1, -1};
     while (!ButtonEscapeDown() && !chosen) {
-        ClearScreen(0, 0, 0);
-        logo.DisplayXY(320 - logo.GetWidth() / 2, 120);
-
         if (ButtonDownDown()) {
             selection += 1;
             if (selection > 3)
@@ -55,10 +65,23 @@ int DisplayMainMenu(int marioUnlocked, int spinUnlocked)
         if (ButtonADown())
             chosen = true;
 
+        int colours[4];
+        BOX keep[5] = {logoBox};
+        int keeping = 1;
         for (int i = 0; i < 4; ++i) {
-            const char* text = unlocked[i] ? items[i].text : items[i].lockedText;
-            const int colour = i == selection ? makecol(200, 200, 255) : makecol(120, 120, 120);
-            WriteLine(back_buffer, menuFont, TEXT_CENTRE, 320, items[i].y, colour, -1, true, text);
+            colours[i] = i == selection ? makecol(200, 200, 255) : makecol(120, 120, 120);
+            if (colours[i] == shownColour[i])
+                keep[keeping++] = lineBoxes[i];
+        }
+        drawn.ClearBackBuffer(logoBox, keep, keeping);
+        if (!drawn.Kept(logoBox))
+            logo.DisplayXY(logoX, 120);
+        drawn.Add(logoBox);
+        for (int i = 0; i < 4; ++i) {
+            if (!drawn.Kept(lineBoxes[i]))
+                WriteLine(back_buffer, menuFont, TEXT_CENTRE, 320, items[i].y, colours[i], -1, true, texts[i]);
+            drawn.Add(lineBoxes[i]);
+            shownColour[i] = colours[i];
         }
         FlipScreen();
     }

@@ -1,5 +1,6 @@
 #include "frontend/mgmode.h"
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "core/textstrip.h"
@@ -9,15 +10,18 @@
 #include "minigames/stopdisk.h"
 
 namespace {
-// One white line centred on y 240, drawn into a black strip and copied opaque.
-void DrawCentredLine(TEXTSTRIP& strip, const GAMEFONT& font, const char* format, int value)
+// One white line centred on y 240, drawn into a black strip and copied opaque. The strip is all the
+// screen draws on black, always at the same place, so after the first pass nothing needs clearing.
+void DrawCentredLine(DRAWNBOXES& drawn, TEXTSTRIP& strip, const GAMEFONT& font, const char* format, int value)
 {
-    ClearScreen(0, 0, 0);
+    const BOX stripBox = strip.Bitmap() ? BOX{0, 222, 640, 258} : BOX{};
+    drawn.ClearBackBuffer(stripBox);
     strip.FillBlack();
     strip.Write(font, TEXT_CENTRE, 320, 0, makecol(255, 255, 255), makecol(0, 0, 0), true, format,
                 value);
     if (strip.Bitmap())
         blit(strip.Bitmap(), back_buffer, 0, 0, 0, 222, 640, 36);
+    drawn.Add(stripBox);
 }
 }  // namespace
 
@@ -63,8 +67,9 @@ void DisplayStage(int stage)
     TEXTSTRIP strip(36);
     GAMEFONT font;
     font.Load("carbon.ttf", 36);
+    DRAWNBOXES drawn;
     while (countdown.GetValueFloor() > 0) {
-        DrawCentredLine(strip, font, "STAGE %d", stage);
+        DrawCentredLine(drawn, strip, font, "STAGE %d", stage);
         FlipScreen();
     }
     countdown.RemoveFromProcessingList();
@@ -77,8 +82,9 @@ void DisplayResults(int stages)
     font.Load("carbon.ttf", 36);
     // A button still held from the last game counts as held, not as a new press.
     UpdateInput();
+    DRAWNBOXES drawn;
     while (!ButtonADown() && !ButtonEscapeDown()) {
-        DrawCentredLine(strip, font, "TOTAL STAGES: %d", stages);
+        DrawCentredLine(drawn, strip, font, "TOTAL STAGES: %d", stages);
         FlipScreen();
     }
 }

@@ -73,6 +73,7 @@ bool KILLMARIO::PlayGame(int level)
 
     mario.standing = true;
 
+    drawn.Forget();  // the splash, or another screen, drew last
     while (!ButtonEscapeUp() && timeLeft.GetValueFloor() > 0) {
         DrawBackgroud();
         DrawFireballsLeft();
@@ -94,23 +95,30 @@ bool KILLMARIO::PlayGame(int level)
 
 void KILLMARIO::DrawBackgroud()
 {
-    ClearScreen(0, 0, 0);
     // A missing tile reads as 0 wide: then there is nothing to tile, and stepping by 0 would never end.
+    // The lava's tiles cover their whole row opaque, so the clear leaves out what lies inside it.
     const int lavaW = lavaSprite.GetWidth();
+    const BOX lava = lavaW > 0 ? BOX{0, 480 - lavaSprite.GetHeight(), 640, 480} : BOX{};
+    drawn.ClearBackBuffer(lava);
     if (lavaW > 0)
         for (int x = 0; x < 640; x += lavaW)
             lavaSprite.DisplayXY(x, 480 - lavaSprite.GetHeight());
+    drawn.Add(lava);
     const int bridgeW = bridgeSprite.GetWidth();
     if (bridgeW > 0)
         for (int x = 400; x < 640; x += bridgeW)
             bridgeSprite.DisplayXY(x, 300);
+    if (bridgeW > 0)
+        drawn.Add({400, 300, 640, 300 + bridgeSprite.GetHeight()});
 }
 
 void KILLMARIO::DrawFireballsLeft()
 {
     for (int i = 0; i < kKillMarioFireballs; ++i)
-        if (!fireballs[i].used)
+        if (!fireballs[i].used) {
             fireIconSprite.DisplayMaskedXY(500 + 40 * i, 10);
+            drawn.Add(fireIconSprite.BoxAt(500 + 40 * i, 10));
+        }
 }
 
 void KILLMARIO::DrawPlatform()
@@ -120,21 +128,25 @@ void KILLMARIO::DrawPlatform()
     if (platform.y.GetValueFloor() <= platform.top)
         platform.y.SetUPS(platform.speed + speedBonus);
     platformSprite.DisplayMaskedXY(100, platform.y.GetValueFloor());
+    drawn.Add(platformSprite.BoxAt(100, platform.y.GetValueFloor()));
 }
 
 void KILLMARIO::DrawBowser()
 {
     SPRITE& pose = ButtonAPressed() ? bowserBreathingSprite : bowserSprite;
     pose.DisplayMaskedXY(500, 300 - pose.GetHeight());
+    drawn.Add(pose.BoxAt(500, 300 - pose.GetHeight()));
 }
 
 void KILLMARIO::DrawMario()
 {
     if (mario.standing) {
         marioSprite.DisplayMaskedXY(140, platform.y.GetValueFloor() - marioSprite.GetHeight());
+        drawn.Add(marioSprite.BoxAt(140, platform.y.GetValueFloor() - marioSprite.GetHeight()));
         return;
     }
     marioFallingSprite.DisplayMaskedXY(140, SaturatedInt(mario.y));
+    drawn.Add(marioFallingSprite.BoxAt(140, SaturatedInt(mario.y)));
     mario.y = mario.y + mario.velocity.GetValue() * FrameTime();
 }
 
@@ -166,9 +178,15 @@ void KILLMARIO::DrawFireball()
             f.x.AddToProcessingList();
             breathSound.PlaySound();
         }
-        if (f.inFlight)
+        if (f.inFlight) {
             fireballSprite.DisplayMaskedXY(f.x.GetValueFloor(), 250);
+            drawn.Add(fireballSprite.BoxAt(f.x.GetValueFloor(), 250));
+        }
     }
 }
 
-void KILLMARIO::DisplayTimer() { DrawTimeLeft(timeLeft); }
+void KILLMARIO::DisplayTimer()
+{
+    DrawTimeLeft(timeLeft);
+    drawn.Add(TimeLeftBox(timeLeft));
+}

@@ -2,6 +2,7 @@
 // up and down above the lava, and a fireball that meets him knocks him off and wins. Members are
 // public: tests set up and read a game on the object directly.
 #pragma once
+#include "core/drawnboxes.h"
 #include "core/sound.h"
 #include "core/sprite.h"
 #include "minigames/levels.h"
@@ -83,4 +84,6 @@ public:
     FIREBALL fireballs[kKillMarioFireballs];
     PLATFORM platform;
     MARIO mario;
+    // What the pass before drew on black, for DrawBackgroud's clear; forgotten when a game starts.
+    DRAWNBOXES drawn;
 };

@@ -23,6 +23,8 @@ public:
     GAMEFONT font;
 
 protected:
-    // "TIME: %d" of a game's countdown, white on black at (10, 10), not anti-aliased.
+    // "TIME: %d" of a game's countdown, white on black at (10, 10), not anti-aliased; and the box of
+    // back_buffer that it may write.
     void DrawTimeLeft(const VECTOR& timeLeft);
+    BOX TimeLeftBox(const VECTOR& timeLeft);
 };

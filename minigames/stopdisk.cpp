@@ -1,5 +1,6 @@
 #include "minigames/stopdisk.h"
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/input.h"
 #include "minigames/levels.h"
@@ -40,11 +41,14 @@ bool STOPDISK::PlayGame(int level)
 
     bool won = false;
     bool pressed = false;
+    const int diskX = 240 - diskSprite.GetWidth() / 2, diskY = 240 - diskSprite.GetHeight() / 2;
+    DRAWNBOXES drawn;  // each pass clears only the last pass's time, disk and arrow
     while (!ButtonEscapeUp() && timeLeft.GetValueFloor() > 0) {
-        ClearScreen(0, 0, 0);
+        drawn.ClearBackBuffer();
         DisplayTimer();
-        diskSprite.DisplayRotatedXY(240 - diskSprite.GetWidth() / 2, 240 - diskSprite.GetHeight() / 2,
-                                    diskAngle.GetValueFloor());
+        drawn.Add(TimeLeftBox(timeLeft));
+        diskSprite.DisplayRotatedXY(diskX, diskY, diskAngle.GetValueFloor());
+        drawn.Add(diskSprite.RotatedBoxAt(diskX, diskY, diskAngle.GetValueFloor()));
         if (ButtonADown()) {
             // The first press decides on the whole angle as drawn, before this pass's reduction, so
             // an angle a long frame carried past 254 still counts as the lap's start.
@@ -61,7 +65,9 @@ bool STOPDISK::PlayGame(int level)
         // Taken back by 255, not 256: the drawn disk gains one unit a lap.
         if (diskAngle.GetValueFloor() > 254)
             diskAngle.SetValue(diskAngle.GetValue() - 255);
-        arrowSprite.DisplayMaskedXY(pressed ? 380 : 400, 240 - arrowSprite.GetHeight() / 2);
+        const int arrowX = pressed ? 380 : 400, arrowY = 240 - arrowSprite.GetHeight() / 2;
+        arrowSprite.DisplayMaskedXY(arrowX, arrowY);
+        drawn.Add(arrowSprite.BoxAt(arrowX, arrowY));
         FlipScreen();
     }
 

@@ -13,3 +13,4 @@ set_tests_properties(e2e_startup PROPERTIES LABELS e2e TIMEOUT 300
 pk_gtest(core_text_test SOURCES screens/core_text_test.cpp LIBS pk_core LABELS screens)
 # The player's options read from the environment.
 pk_gtest(options_test SOURCES unit/options_test.cpp LIBS pk_core)
+pk_gtest(drawnboxes_test SOURCES unit/drawnboxes_test.cpp LIBS pk_core)

@@ -442,6 +442,41 @@ PK_AVX2 void RotatedScanlineAvx2(BITMAP* bmp, BITMAP* spr, fixed left, int y, fi
 }
 #endif
 
+#ifdef PK_BLIT_AVX2
+// RotatedScanlineAvx2 sixteen pixels at a time with AVX-512, the last few in one masked step: the lanes
+// hold the source points and move on by sixteen steps, the gather fetches only the lanes in use, and
+// the store leaves out the mask pixels. Gathers are the cost here; sixteen lanes wait on fewer of them.
+#pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"  // GCC 12: its own _mm512_undefined_epi32 in srai
+#endif
+PK_AVX512 void RotatedScanlineAvx512(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v,
+                                     fixed du, fixed dv)
+{
+    uint32_t* d = Row(bmp, y);
+    const int* base = reinterpret_cast<const int*>(spr->line[0]);
+    const int pitch = spr->h > 1 ? static_cast<int>((spr->line[1] - spr->line[0]) / 4) : 0;
+    const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i uu = _mm512_add_epi32(_mm512_set1_epi32(u), _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(su))));
+    __m512i vv = _mm512_add_epi32(_mm512_set1_epi32(v), _mm512_mullo_epi32(lane, _mm512_set1_epi32(static_cast<int>(sv))));
+    const __m512i stepU = _mm512_set1_epi32(static_cast<int>(16 * su)), stepV = _mm512_set1_epi32(static_cast<int>(16 * sv));
+    const __m512i pitchv = _mm512_set1_epi32(pitch), mask = _mm512_set1_epi32(MASK_COLOR_32);
+    int x = left >> 16;
+    const int last = right >> 16;
+    for (; x <= last; x += 16) {
+        const int n = std::min(16, last - x + 1);
+        const __mmask16 used = static_cast<__mmask16>(n == 16 ? 0xFFFF : (1u << n) - 1);
+        const __m512i at = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(vv, 16), pitchv), _mm512_srai_epi32(uu, 16));
+        const __m512i c = _mm512_mask_i32gather_epi32(mask, used, at, base, 4);
+        _mm512_mask_storeu_epi32(d + x, _mm512_mask_cmpneq_epi32_mask(used, c, mask), c);
+        uu = _mm512_add_epi32(uu, stepU);
+        vv = _mm512_add_epi32(vv, stepV);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
 // Whether every row of b follows the one before at the same distance, a whole number of pixels.
 bool EvenRows(BITMAP* b)
 {
@@ -473,27 +508,24 @@ const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, Layered
 // time on the development machine, where it is bound by them rather than by memory.
 const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, LayeredRowAvx2, FillRowAvx2,
                       RotatedScanlineAvx2};
+// With AVX-512 (F and BW) the turned sprites and the darkening change, sixteen pixels at a time: the
+// other rows are bound by memory, not by lanes.
+const RowKernels avx512{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx512, MaskedOverRowAvx2, LayeredRowAvx2, FillRowAvx2,
+                        RotatedScanlineAvx512};
 bool HasAvx2()
 {
     __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
     return __builtin_cpu_supports("avx2");
 }
-#else
-const RowKernels& avx2 = baseline;
-bool HasAvx2() { return false; }
-#endif
-#ifdef PK_BLIT_AVX2
-// Darkening sixteen pixels at a time where the machine has AVX-512 (F and BW); everything else as
-// with AVX2.
-const RowKernels avx512{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx512, MaskedOverRowAvx2, LayeredRowAvx2, FillRowAvx2,
-                        RotatedScanlineAvx2};
 bool HasAvx512()
 {
     __builtin_cpu_init();
-    return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 #else
+const RowKernels& avx2 = baseline;
 const RowKernels& avx512 = baseline;
+bool HasAvx2() { return false; }
 bool HasAvx512() { return false; }
 #endif
 const RowKernels* kernels = HasAvx512() ? &avx512 : HasAvx2() ? &avx2 : &baseline;
@@ -785,6 +817,36 @@ void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed c
     _parallelogram_map(dst, src, xs, ys, EvenRows(src) ? kernels->rotated : RotatedScanline, FALSE);
 }
 
+void RotatedSpriteBox(BITMAP* src, fixed x, fixed y, fixed cx, fixed cy, fixed angle, int* x0, int* y0, int* x1,
+                      int* y1)
+{
+    *x0 = *y0 = *x1 = *y1 = 0;
+    if (!src)
+        return;
+    fixed xs[4], ys[4];
+    _rotate_scale_flip_coordinates(src->w << 16, src->h << 16, x, y, cx, cy, angle, itofix(1), itofix(1),
+                                   FALSE, FALSE, xs, ys);
+    // Shifted as the corners are (arithmetic, rounding down), then a pixel more on each side.
+    *x0 = (std::min({xs[0], xs[1], xs[2], xs[3]}) >> 16) - 1;
+    *y0 = (std::min({ys[0], ys[1], ys[2], ys[3]}) >> 16) - 1;
+    *x1 = (std::max({xs[0], xs[1], xs[2], xs[3]}) >> 16) + 2;
+    *y1 = (std::max({ys[0], ys[1], ys[2], ys[3]}) >> 16) + 2;
+}
+
+namespace {
+// Rows y0 .. y1 - 1, columns x0 .. x1 - 1 of a 32-bit memory bitmap, already inside its clip.
+void FillRows(BITMAP* dst, int x0, int y0, int x1, int y1, int colour)
+{
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* d = Row(dst, row) + x0;
+        if (colour == 0)
+            std::memset(d, 0, size_t(x1 - x0) * 4);
+        else
+            kernels->fill(d, x1 - x0, static_cast<uint32_t>(colour));
+    }
+}
+}  // namespace
+
 void ClearBitmap(BITMAP* dst, int colour)
 {
     if (!dst)
@@ -797,13 +859,26 @@ void ClearBitmap(BITMAP* dst, int colour)
     ClipRect(dst, x0, y0, x1, y1);
     if (x0 >= x1)
         return;
-    for (int row = y0; row < y1; ++row) {
-        uint32_t* d = Row(dst, row) + x0;
-        if (colour == 0)
-            std::memset(d, 0, size_t(x1 - x0) * 4);
-        else
-            kernels->fill(d, x1 - x0, static_cast<uint32_t>(colour));
+    FillRows(dst, x0, y0, x1, y1, colour);
+}
+
+void ClearRect(BITMAP* dst, int x0, int y0, int x1, int y1, int colour)
+{
+    if (!dst || x0 >= x1 || y0 >= y1)
+        return;
+    if (!Fast(dst)) {
+        rectfill(dst, x0, y0, x1 - 1, y1 - 1, colour);
+        return;
     }
+    int cx0, cy0, cx1, cy1;
+    ClipRect(dst, cx0, cy0, cx1, cy1);
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1);
+    y1 = std::min(y1, cy1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    FillRows(dst, x0, y0, x1, y1, colour);
 }
 
 void BlitUniformRows(BITMAP* src, BITMAP* dst, int top, int bottom)

@@ -29,8 +29,18 @@ void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha);
 // with that point at (x, y), all in 16.16 fixed point; mask pixels left out, dst's clip honoured.
 void RotatedSprite(BITMAP* dst, BITMAP* src, fixed x, fixed y, fixed cx, fixed cy, fixed angle);
 
+// The rectangle, in whole pixels, [*x0, *x1) x [*y0, *y1), that RotatedSprite(dst,
+// src, x, y, cx, cy, angle) may write before dst's clip cuts it: the box of the turned sprite's four
+// corners, widened by a pixel each way for the scanlines' rounding.
+void RotatedSpriteBox(BITMAP* src, fixed x, fixed y, fixed cx, fixed cy, fixed angle, int* x0, int* y0, int* x1,
+                      int* y1);
+
 // clear_to_color(dst, colour): every pixel inside dst's clip rectangle.
 void ClearBitmap(BITMAP* dst, int colour);
+
+// rectfill(dst, x0, y0, x1 - 1, y1 - 1, colour): the half-open rectangle [x0, x1) x [y0, y1) inside
+// dst's clip rectangle; nothing when it is empty.
+void ClearRect(BITMAP* dst, int x0, int y0, int x1, int y1, int colour);
 
 // The copy of a picture whose every row is one colour (the run's sky), kept as one column of those
 // colours: each row y from top to bottom - 1 (and of column) of dst, inside its clip rectangle, is
@@ -65,7 +75,7 @@ void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h);
 void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy);
 
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
-// Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time, Avx512 as Avx2 with the
-// darkening sixteen pixels at a time. False when the machine cannot run the routines asked for.
+// Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time, Avx512 the same with turned
+// sprites and the darkening sixteen at a time. False when the machine cannot run the routines asked for.
 enum class BlitPath { Baseline, Avx2, Avx512 };
 bool UseBlitPath(BlitPath path);

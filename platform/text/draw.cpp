@@ -233,19 +233,29 @@ long long LineLength(ALFONT_FONT* f, const char* s)
     return std::max(0LL, (pen + 32) >> 6);
 }
 
-// The left end of a line drawn at x, and its length when that had to be measured (-1 otherwise).
-long long LineLeft(ALFONT_FONT* f, const char* s, long long x, bool centre, long long& length)
+// Where a line drawn at (x, y) goes: `box(x0, y0, x1, y1)` for its background's line box (only when it
+// has one), then `glyph(g, gx, gy)` for each glyph with pixels, its top left corner at (gx, gy). Drawing
+// and measuring both walk this, so the box a line reports is the one it writes.
+template <typename Box, typename PlaceGlyph>
+void PlaceLine(ALFONT_FONT* f, const char* s, long long x, long long y, bool background, bool centre, Box box,
+               PlaceGlyph glyph)
 {
-    length = -1;
+    long long length = -1;
     if (centre) {
         length = LineLength(f, s);
         x -= length / 2;
     }
-    return x;
+    if (background) {
+        if (length < 0)
+            length = LineLength(f, s);
+        box(x, y, x + length, y + f->size);
+    }
+    const long long baseline = y + f->baseline;
+    Layout(f, s, [&](const Glyph& g, long long pen) {
+        if (g.width > 0)
+            glyph(g, x + ((pen + 32) >> 6) + g.left, baseline - g.top);
+    });
 }
-
-// Where a glyph's bitmap goes: its left column for the line starting at `left`.
-inline long long GlyphX(const Glyph& g, long long left, long long pen) { return left + ((pen + 32) >> 6) + g.left; }
 
 void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long y, int colour,
               int background, bool aa, bool centre)
@@ -256,18 +266,10 @@ void DrawLine(BITMAP* bmp, ALFONT_FONT* f, const char* s, long long x, long long
     const Target t(bmp);
     if (t.area.Empty())
         return;
-    long long length;
-    x = LineLeft(f, s, x, centre, length);
-    if (background != -1) {
-        if (length < 0)
-            length = LineLength(f, s);
-        FillBox(t, x, y, x + length, y + f->size, background);
-    }
-    const long long baseline = y + f->baseline;
-    Layout(f, s, [&](const Glyph& g, long long pen) {
-        if (g.width > 0)
-            DrawGlyph(t, g, GlyphX(g, x, pen), baseline - g.top, colour, aa);
-    });
+    PlaceLine(
+        f, s, x, y, background != -1, centre,
+        [&](long long x0, long long y0, long long x1, long long y1) { FillBox(t, x0, y0, x1, y1, background); },
+        [&](const Glyph& g, long long gx, long long gy) { DrawGlyph(t, g, gx, gy, colour, aa); });
 }
 
 void DrawFormatted(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background, bool aa,
@@ -283,41 +285,40 @@ void DrawFormatted(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int ba
 
 }  // namespace
 
+void alfont_text_box(ALFONT_FONT* f, const char* s, int x, int y, int centre, int background, int* x0, int* y0,
+                     int* x1, int* y1)
+{
+    long long bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    if (f && s) {
+        pktext::EnsureSized(f);
+        bool any = false;
+        auto take = [&](long long l, long long t, long long r, long long b) {
+            if (l >= r || t >= b)
+                return;
+            bx0 = any ? std::min(bx0, l) : l;
+            by0 = any ? std::min(by0, t) : t;
+            bx1 = any ? std::max(bx1, r) : r;
+            by1 = any ? std::max(by1, b) : b;
+            any = true;
+        };
+        PlaceLine(f, s, x, y, background != -1, centre != 0, take, [&](const Glyph& g, long long gx, long long gy) {
+            take(gx, gy, gx + g.width, gy + g.height);
+        });
+    }
+    // Kept inside int's range: a line placed far off reports a box as far off, never a wrapped one.
+    auto narrow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); };
+    *x0 = narrow(bx0);
+    *y0 = narrow(by0);
+    *x1 = narrow(bx1);
+    *y1 = narrow(by1);
+}
+
 int alfont_text_length(ALFONT_FONT* f, const char* s)
 {
     if (!f || !s)
         return 0;
     pktext::EnsureSized(f);
     return static_cast<int>(std::min<long long>(LineLength(f, s), 0x7fffffff));
-}
-
-void alfont_text_columns(ALFONT_FONT* f, const char* s, int x, int centre, int box, int* x0, int* x1)
-{
-    *x0 = *x1 = 0;
-    if (!f || !s)
-        return;
-    pktext::EnsureSized(f);
-    long long length;
-    const long long left = LineLeft(f, s, x, centre != 0, length);
-    long long lo = LLONG_MAX, hi = LLONG_MIN;
-    if (box) {
-        if (length < 0)
-            length = LineLength(f, s);
-        if (length > 0) {
-            lo = left;
-            hi = left + length;
-        }
-    }
-    Layout(f, s, [&](const Glyph& g, long long pen) {
-        if (g.width > 0) {
-            lo = std::min(lo, GlyphX(g, left, pen));
-            hi = std::max(hi, GlyphX(g, left, pen) + g.width);
-        }
-    });
-    if (lo >= hi)
-        return;
-    *x0 = static_cast<int>(std::clamp<long long>(lo, INT_MIN, INT_MAX));
-    *x1 = static_cast<int>(std::clamp<long long>(hi, INT_MIN, INT_MAX));
 }
 
 void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour)

@@ -20,6 +20,13 @@ ALFONT_FONT* alfont_load_font(const char* filename);
 int alfont_set_font_size(ALFONT_FONT* f, int h);
 void alfont_destroy_font(ALFONT_FONT* f);
 
+// The rectangle [*x0, *x1) x [*y0, *y1) that s drawn at (x, y) (centred on x when centre is not 0) may
+// write, before the target's clip cuts it: every glyph's box and, with a background other than -1, the
+// line's box. Empty (all 0) for a NULL font or text, or a line that draws nothing. The screens drawn on
+// black use it to clear only what they drew.
+void alfont_text_box(ALFONT_FONT* f, const char* s, int x, int y, int centre, int background, int* x0, int* y0,
+                     int* x1, int* y1);
+
 // Width in pixels of s (the sum of its advances) and the line height set by alfont_set_font_size.
 int alfont_text_length(ALFONT_FONT* f, const char* s);
 int alfont_text_height(ALFONT_FONT* f);
@@ -32,11 +39,6 @@ int alfont_text_height(ALFONT_FONT* f);
 void alfont_textout_centre_aa(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour);
 void alfont_textout_centre_ex(BITMAP* bmp, ALFONT_FONT* f, const char* s, int x, int y, int colour,
                               int background);
-
-// The columns x0 .. x1-1 that drawing s at x (centred on x when centre is non-zero) may write to: every
-// glyph's bitmap, and with `box` also the line box a background fills. *x1 <= *x0 when it writes
-// nothing. Drawing's clip rectangle is not applied here.
-void alfont_text_columns(ALFONT_FONT* f, const char* s, int x, int centre, int box, int* x0, int* x1);
 
 // printf-style variants; the formatted text is cut at 1023 bytes.
 void alfont_textprintf_ex(BITMAP* bmp, ALFONT_FONT* f, int x, int y, int colour, int background,

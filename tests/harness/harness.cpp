@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/drawnboxes.h"
 #include "core/graphics.h"
 #include "core/headless.h"
 #include "core/input.h"
@@ -245,4 +246,49 @@ int CountOther(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour)
 void PrintTo(const Rgb& c, std::ostream* os)
 {
     *os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+namespace {
+uint64_t FrameDigest(BITMAP* frame)
+{
+    uint64_t h = 1469598103934665603ull;  // FNV-1a's steps over every pixel, all 32 bits of it
+    for (int y = 0; y < frame->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(frame->line[y]);
+        for (int x = 0; x < frame->w; ++x) {
+            h ^= row[x];
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+}  // namespace
+
+FullClearComparison CompareWithFullClears(const std::function<void(FrameScript&)>& script,
+                                          const std::function<void()>& play, const std::string& name)
+{
+    FullClearComparison c;
+    for (bool reference : {true, false}) {
+        HeadlessReset();
+        clear_to_color(back_buffer, reference ? makecol(0, 0, 0) : makecol(40, 80, 120));
+        drawnBoxesEveryClearWhole = reference;
+        FrameScript s;
+        script(s);
+        std::vector<uint64_t>& digests = reference ? c.reference : c.played;
+        s.Each([&](int flip) {
+            digests.push_back(FrameDigest(screen));
+            if (!reference && c.firstDiffering < 0 &&
+                (size_t(flip) >= c.reference.size() || c.reference[flip] != digests.back())) {
+                c.firstDiffering = flip;
+                SaveFrame(screen, name);
+            }
+        });
+        s.Install();
+        struct Restore {
+            ~Restore() { drawnBoxesEveryClearWhole = false; }
+        } restore;  // also when the screen throws
+        play();
+    }
+    if (c.firstDiffering < 0 && c.played.size() != c.reference.size())
+        c.firstDiffering = int(std::min(c.played.size(), c.reference.size()));
+    return c;
 }

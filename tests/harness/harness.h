@@ -106,3 +106,16 @@ int CountColour(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour);
 // Pixels that are not the given colour inside [x0, x1) x [y0, y1).
 int CountOther(BITMAP* bmp, int x0, int y0, int x1, int y1, Rgb colour);
 void PrintTo(const Rgb& c, std::ostream* os);
+
+// For screens drawn on black that clear only what their last pass drew: plays a screen twice with the
+// same script, once with every clear a whole one and nothing kept (drawnBoxesEveryClearWhole: the
+// frames of a full clear at the top of every pass) and once as it is, over a back buffer painted a
+// colour no screen draws. `script` sets up a fresh script's keys, clock and limit; `play` runs the screen. The
+// frames of each play, one digest a flip, and the first flip whose frames differ (-1 when none), whose
+// frame of the second play is saved as frames/<name>.bmp.
+struct FullClearComparison {
+    std::vector<uint64_t> reference, played;
+    int firstDiffering = -1;
+};
+FullClearComparison CompareWithFullClears(const std::function<void(FrameScript&)>& script,
+                                          const std::function<void()>& play, const std::string& name);

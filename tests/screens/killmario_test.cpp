@@ -369,4 +369,38 @@ TEST_F(KillMario, MissingTilesStopTheTiling)
     }
 }
 
+// Each pass clears only the boxes the pass before drew, and not what lies inside the lava's row. Every
+// frame is the one a full clear gives, from the first (over the splash's title) through the platform's
+// ride, three launches with Bowser breathing while the button is held, the icons going, the hit and
+// Mario's fall; with every moving picture replaced by opaque noise of its size, and with the game's art.
+TEST_F(KillMario, FramesMatchFramesDrawnOnAFullyClearedBuffer)
+{
+    const char* moving[] = {"mario1.bmp", "mario2.bmp", "marioplat.bmp", "bowsera.bmp", "bowserb.bmp",
+                            "fireball.bmp", "fire.bmp"};
+    for (bool noise : {true, false}) {
+        SCOPED_TRACE(noise ? "noise" : "the game's art");
+        folder.reset();
+        folder = std::make_unique<GameFolder>(PK_GAME_DIR, noise ? std::vector<std::string>(moving, moving + 7)
+                                                                 : std::vector<std::string>{});
+        if (noise)
+            for (unsigned i = 0; i < 7; ++i)
+                WriteNoise(moving[i], Art(moving[i])->w, Art(moving[i])->h, 10 + i);
+        bool won = false;
+        const FullClearComparison r = CompareWithFullClears(
+            [](FrameScript& s) {
+                s.Hold(kHittingPress, kHittingPress + 6, KEY_SPACE).Tap(G + 30, KEY_SPACE).Tap(G + 50, KEY_SPACE);
+                s.Limit(600);
+            },
+            [&] {
+                game.LoadArt();
+                won = game.PlayGame(1);
+                game.ReleaseArt();
+            },
+            "killmario_partial_clear");
+        EXPECT_TRUE(won) << "Mario was not hit: his fall was not drawn";
+        EXPECT_GT(r.played.size(), size_t(G + 200));
+        EXPECT_EQ(r.firstDiffering, -1);
+    }
+}
+
 }  // namespace

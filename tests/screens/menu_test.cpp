@@ -322,6 +322,39 @@ TEST_F(MenuOwnLogo, IsDrawnOpaqueWithItsMagentaAtThreeHundredTwentyLessHalfItsWi
     EXPECT_EQ(CountOther(frame, 0, 120, 640, 250, kBlack), img.w * img.h);
 }
 
+// Each pass clears only the logo and the lines of the pass before: every frame is the one a full clear
+// gives, from the first (over what the screen before left) through a highlight walking down and up,
+// with the game's font and logo, with the modes locked, and in the built-in font without a logo.
+TEST_F(Menu, FramesMatchFramesDrawnOnAFullyClearedBuffer)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> without;
+        int mario, spin;
+    } const cases[] = {
+        {"game files", {}, 1, 1},
+        {"locked modes", {}, 0, 0},
+        {"built-in font, no logo", {"carbon.ttf", "logo.bmp"}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.reset();
+        folder = std::make_unique<GameFolder>(PK_GAME_DIR, c.without);
+        const FullClearComparison r = CompareWithFullClears(
+            [](FrameScript& s) {
+                int flip = 1;
+                for (int keyCode : {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP, KEY_UP, KEY_UP, KEY_DOWN}) {
+                    s.Tap(flip, keyCode);
+                    flip += 2;
+                }
+                s.Tap(flip + 1, KEY_ESC).Limit(40);
+            },
+            [&] { DisplayMainMenu(c.mario, c.spin); }, "menu_partial_clear");
+        EXPECT_EQ(r.played.size(), 17u);
+        EXPECT_EQ(r.firstDiffering, -1);
+    }
+}
+
 TEST_F(Menu, WorksWithoutTheFontOrTheLogo)
 {
     folder.reset();

@@ -197,6 +197,20 @@ TEST_F(MiniGameModes, TheStageScreenLastsAboutASecondAndIgnoresButtons)
     }
 }
 
+// After their first pass the two screens clear nothing: the strip they copy opaque is all they draw.
+// Every frame is still the one a full clear gives, the first over what the screen before left.
+TEST_F(MiniGameModes, StageAndResultsFramesMatchFramesDrawnOnAFullyClearedBuffer)
+{
+    const FullClearComparison stage =
+        CompareWithFullClears([](FrameScript& s) { s.Limit(100); }, [] { DisplayStage(7); }, "mgmode_stage");
+    EXPECT_EQ(stage.played.size(), 63u);
+    EXPECT_EQ(stage.firstDiffering, -1);
+    const FullClearComparison results = CompareWithFullClears([](FrameScript& s) { s.Tap(4, KEY_ENTER).Limit(20); },
+                                                              [] { DisplayResults(12); }, "mgmode_results");
+    EXPECT_EQ(results.played.size(), 5u);
+    EXPECT_EQ(results.firstDiffering, -1);
+}
+
 // A press sampled by the last game's last flip and still held is not a new press for the results:
 // they stay until Escape goes down on their third frame.
 TEST_F(MiniGameModes, AButtonHeldFromTheLastGameDoesNotCloseTheResults)

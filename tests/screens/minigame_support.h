@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "core/vector.h"
 #include "platform/sound/fsound.h"
 #include "tests/harness/harness.h"
+#include "tests/unit/bmp_builder.h"
 
 namespace mgtest {
 
@@ -178,6 +181,23 @@ inline bool TimerReads(BITMAP* frame, int value)
             same = getpixel(ref, x, y) == getpixel(frame, x, y);
     destroy_bitmap(ref);
     return same;
+}
+
+// An opaque picture of random colours (none of them the mask colour) written as a 24-bit BMP: drawn
+// over itself turned or moved, no two of its pixels agree by chance, so any pixel left over shows.
+inline void WriteNoise(const char* file, int w, int h, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    bmptest::Image img;
+    img.w = w;
+    img.h = h;
+    for (int i = 0; i < w * h; ++i) {
+        uint32_t c = rng() & 0xFFFFFF;
+        img.px.push_back(c == 0xFF00FF ? 0xFE00FF : c);
+    }
+    const bmptest::Bytes bytes = bmptest::Encode(img, {});
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace mgtest

@@ -213,4 +213,41 @@ TEST_F(StopTheDisk, AngleGrowsClockwise)
     EXPECT_EQ(red(255, 225, 340, 255), 0);
 }
 
+// Each pass clears only the boxes the pass before drew: the time, the turned disk's corners and the
+// arrow. Every frame is the one a full clear gives, from the first (over the splash's title) through
+// the disk turning at level 50 (about ten units a frame, every angle of a lap), the press that stops
+// it and moves the arrow, to the end; with an odd-sized opaque disk and arrow of noise, in the game's
+// font and in the built-in one, and with the game's own art.
+TEST_F(StopTheDisk, FramesMatchFramesDrawnOnAFullyClearedBuffer)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> without;
+        bool noise;
+    } const cases[] = {
+        {"noise disk and arrow", {"disk.bmp", "arrow.bmp"}, true},
+        {"noise, built-in font", {"disk.bmp", "arrow.bmp", "carbon.ttf"}, true},
+        {"the game's art", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.reset();
+        folder = std::make_unique<GameFolder>(PK_GAME_DIR, c.without);
+        if (c.noise) {
+            WriteNoise("disk.bmp", 91, 64, 1);
+            WriteNoise("arrow.bmp", 33, 17, 2);
+        }
+        const FullClearComparison r = CompareWithFullClears(
+            [](FrameScript& s) { s.Tap(G + 30, KEY_SPACE).Limit(400); },
+            [&] {
+                game.LoadArt();
+                game.PlayGame(50);
+                game.ReleaseArt();
+            },
+            "stopdisk_partial_clear");
+        EXPECT_GT(r.played.size(), size_t(G + 60));
+        EXPECT_EQ(r.firstDiffering, -1);
+    }
+}
+
 }  // namespace

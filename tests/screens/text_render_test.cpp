@@ -123,41 +123,6 @@ TEST_F(Text, GameLinesAtSize36AreCentredAndFitTheScreen)
     EXPECT_NEAR(ink.Width(), alfont_text_length(font36.get(), "GAME OVER!"), 4);
 }
 
-// The columns a line may write to are exactly those its drawing changes: anti-aliased onto grey (every
-// pixel of a glyph's coverage shows), and with a background, the line box as well. Left-aligned and
-// centred, inside and far beyond a screen's edges; a line with no ink writes nothing.
-TEST_F(Text, ColumnsAreThoseTheLineChanges)
-{
-    const int grey = makecol(90, 90, 90), white = makecol(255, 255, 255), black = makecol(0, 0, 0);
-    const int margin = 1000;  // the bitmap reaches far past both ends of every line
-    std::vector<std::string> lines(std::begin(kGameLines), std::end(kGameLines));
-    for (const char* more : {"HIT", "100%", "SCORE: 123456", "j", "W|", "AVA", " ", ""})
-        lines.push_back(more);
-    for (ALFONT_FONT* f : {font24.get(), font36.get()})
-        for (const std::string& line : lines)
-            for (int centre : {0, 1})
-                for (int x : {10, 320, -20, 630})
-                    for (int box : {0, 1}) {
-                        SCOPED_TRACE(line + (centre ? " centred on " : " at ") + std::to_string(x) +
-                                     (box ? " with a background" : ""));
-                        Bitmap strip = MakeBitmap(640 + 2 * margin, 40, grey);
-                        const int background = box ? black : -1;
-                        if (centre)
-                            alfont_textprintf_centre_aa_ex(strip.get(), f, x + margin, 0, white, background, "%s", line.c_str());
-                        else
-                            alfont_textprintf_aa_ex(strip.get(), f, x + margin, 0, white, background, "%s", line.c_str());
-                        const Box ink = InkBox(strip.get(), grey);
-                        int x0 = -1, x1 = -1;
-                        alfont_text_columns(f, line.c_str(), x, centre, box, &x0, &x1);
-                        if (ink.x1 < 0) {
-                            EXPECT_LE(x1, x0) << "nothing was drawn";
-                            continue;
-                        }
-                        EXPECT_EQ(x0, ink.x0 - margin);
-                        EXPECT_EQ(x1, ink.x1 + 1 - margin);
-                    }
-}
-
 // Whatever printable ASCII a line holds, its ink lies in rows y .. y + h - 1 (drawn here into a
 // taller bitmap so that spill above or below would show), and the line reaches most of that height.
 TEST_F(Text, EveryPrintableCharacterFitsTheLineHeight)

@@ -459,6 +459,60 @@ TEST_P(Blit, RotatedSpriteMatchesAllegroForEveryAngleAndPlacement)
     destroy_bitmap(sprite);
 }
 
+// The box a turned sprite may write holds every pixel it writes and is at most two pixels wider on any
+// side than what it wrote: whole and fractional angles and centres, odd and tiny sizes, off the edges.
+TEST_P(Blit, RotatedSpriteBoxHoldsEveryPixelTheSpriteWrites)
+{
+    const int sizes[][2] = {{60, 78}, {37, 23}, {1, 1}, {3, 2}, {200, 9}};
+    std::vector<double> angles = {0.0, 0.4, -0.4, 1.0, 6.364, 9.0, 31.7, 37.0, 64.0, 100.25, 128.0, -191.9, 250.0, 300.5};
+    for (int a = 0; a < 256; a += 3)
+        angles.push_back(a + a / 256.0);  // round the turn
+    const fixed places[][2] = {{90 << 16, 80 << 16}, {(70 << 16) + 0x8000, (60 << 16) + 0x3FFF},
+                               {(100 << 16) + 0xFFFF, (90 << 16) + 1}, {-5 * 65536, 10 << 16}, {180 << 16, 175 << 16}};
+    BITMAP* target = create_bitmap(200, 180);
+    const uint32_t fill = 0x00123456;
+    for (const auto& size : sizes) {
+        BITMAP* sprite = Random(size[0], size[1], rng, false);
+        for (int y = 0; y < sprite->h; ++y)
+            for (int x = 0; x < sprite->w; ++x) {
+                uint32_t& c = reinterpret_cast<uint32_t*>(sprite->line[y])[x];
+                if (c == fill || c == MASK_COLOR_32)
+                    c ^= 1;  // every pixel drawn shows
+            }
+        const fixed cx = size[0] * 32768, cy = size[1] * 32768;
+        for (double angle : angles)
+            for (const auto& p : places) {
+                clear_to_color(target, static_cast<int>(fill));
+                RotatedSprite(target, sprite, p[0], p[1], cx, cy, ftofix(angle));
+                int x0, y0, x1, y1;
+                RotatedSpriteBox(sprite, p[0], p[1], cx, cy, ftofix(angle), &x0, &y0, &x1, &y1);
+                int outside = 0, bx0 = 1 << 30, by0 = 1 << 30, bx1 = -1, by1 = -1;
+                for (int y = 0; y < target->h; ++y)
+                    for (int x = 0; x < target->w; ++x)
+                        if (reinterpret_cast<uint32_t*>(target->line[y])[x] != fill) {
+                            outside += x < x0 || x >= x1 || y < y0 || y >= y1;
+                            bx0 = std::min(bx0, x);
+                            by0 = std::min(by0, y);
+                            bx1 = std::max(bx1, x + 1);
+                            by1 = std::max(by1, y + 1);
+                        }
+                SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " angle " +
+                             std::to_string(angle) + " at " + std::to_string(p[0] / 65536.0) + "," +
+                             std::to_string(p[1] / 65536.0));
+                ASSERT_EQ(outside, 0);
+                const bool whole = x0 >= 0 && y0 >= 0 && x1 <= target->w && y1 <= target->h;
+                if (whole && bx1 > bx0) {
+                    EXPECT_LE(bx0 - x0, 2);
+                    EXPECT_LE(by0 - y0, 2);
+                    EXPECT_LE(x1 - bx1, 2);
+                    EXPECT_LE(y1 - by1, 2);
+                }
+            }
+        destroy_bitmap(sprite);
+    }
+    destroy_bitmap(target);
+}
+
 TEST_P(Blit, ClearMatchesClearToColor)
 {
     const int colours[] = {0, makecol(0, 0, 0), makecol(255, 0, 255), makecol(12, 200, 7),
@@ -474,6 +528,25 @@ TEST_P(Blit, ClearMatchesClearToColor)
             clear_to_color(theirs, colour);
             ASSERT_EQ(Differences(ours, theirs), 0) << std::hex << colour << (clipped ? " clipped" : "");
         }
+}
+
+// A box of the target, inside, across every edge and the clip rectangle's, one pixel, empty and turned
+// inside out: the pixels of rectfill over the same corners.
+TEST_P(Blit, ClearRectMatchesRectfill)
+{
+    const int boxes[][4] = {{10, 5, 40, 30}, {-20, -7, 13, 9}, {90, 50, 140, 90}, {0, 0, 100, 60}, {99, 59, 100, 60},
+                            {30, 30, 30, 40}, {50, 20, 40, 10}, {-50, -50, -10, -10}};
+    for (int colour : {0, makecol(12, 200, 7)})
+        for (bool clipped : {false, true})
+            for (const auto& b : boxes) {
+                Clip(clipped ? 5 : 0, clipped ? 2 : 0, clipped ? 38 : 99, clipped ? 57 : 59);
+                Reset();
+                ClearRect(ours, b[0], b[1], b[2], b[3], colour);
+                if (b[0] < b[2] && b[1] < b[3])
+                    rectfill(theirs, b[0], b[1], b[2] - 1, b[3] - 1, colour);
+                ASSERT_EQ(Differences(ours, theirs), 0) << b[0] << "," << b[1] << " to " << b[2] << "," << b[3]
+                                                        << (clipped ? " clipped" : "");
+            }
 }
 
 // Columns of a colour a row (the mask colour and 0 among them), shorter and taller than the target,
@@ -650,7 +723,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Blit, ::testing::Values(BlitPath::Baseline, Blit
                          [](const ::testing::TestParamInfo<BlitPath>& i) {
                              return std::string(i.param == BlitPath::Avx512 ? "Avx512"
                                                 : i.param == BlitPath::Avx2 ? "Avx2"
-                                                                             : "Baseline");
+                                                                            : "Baseline");
                          });
 
 }  // namespace
