@@ -6,14 +6,8 @@
 #   frame rate frames per second of a run (NEW GAME, the intro, ten seconds of running), from the
 #              game's own recording of it (one clock sample per flip).
 # Usage: bench/xvfb_figures.sh <build dir>     (run by hand; needs xvfb, xdotool, imagemagick)
-set -u
-BUILD=$(cd "${1:?usage: $0 <build dir>}" && pwd)
-SRC=$(cd "$(dirname "$0")/.." && pwd)
-export PK_GAME_DIR="$BUILD/game" PK_TEST_TMP="${TMPDIR:-/tmp}/pk-bench"
-source "$SRC/tests/e2e/lib.sh"
-start_xvfb
-game_dir_copy
-rm -f "$GAME/save.dat"
+BENCH_USAGE="<build dir>"
+source "$(dirname "$0")/xvfb_setup.sh"
 
 note "start-up"
 "$BUILD/bench/pk_startup_probe" "$GAME" 10 || fail "start-up probe failed"

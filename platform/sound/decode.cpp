@@ -13,6 +13,8 @@
 namespace fsound {
 
 namespace {
+constexpr size_t kFeedBytes = 16384;  // what the decoder is fed at a time
+
 struct HandleDeleter {
     void operator()(mpg123_handle* h) const { mpg123_delete(h); }
 };
@@ -25,14 +27,16 @@ struct HandleDeleter {
 // output of the margins is thrown away. The result matches a whole-stream conversion.
 class Converter {
 public:
-    Converter(int channels, long rate, int outRate, std::vector<uint8_t>& out)
+    Converter(int channels, long rate, int outRate, uint64_t blockFrames, std::vector<uint8_t>& out)
         : frameBytes(static_cast<size_t>(channels) * 2), out(out)
     {
         const long g = std::gcd(rate, static_cast<long>(outRate));
         inStep = static_cast<uint64_t>(rate / g);
         outStep = static_cast<uint64_t>(outRate / g);
         margin = (kMarginFrames + inStep - 1) / inStep * inStep;
-        block = (kBlockFrames + inStep - 1) / inStep * inStep;
+        if (blockFrames == 0)
+            blockFrames = rate == outRate ? kSameRateBlockFrames : kResampledBlockFrames;
+        block = (blockFrames + inStep - 1) / inStep * inStep;
         ok = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
                                AUDIO_S16SYS, 2, outRate) >= 0;
     }
@@ -64,7 +68,6 @@ public:
 
 private:
     static constexpr uint64_t kMarginFrames = 64;  // well past the resampler's filter at any MPEG rate
-    static constexpr uint64_t kBlockFrames = 32768;
 
     uint64_t PendingFrames() const { return pending.size() / frameBytes; }
 
@@ -121,7 +124,7 @@ private:
 }  // namespace
 
 int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm, uint64_t maxFrames,
-                    bool* cut)
+                    bool* cut, uint64_t blockFrames)
 {
     pcm.clear();
     if (cut)
@@ -145,10 +148,21 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
     if (mpg123_open_feed(mh.get()) != MPG123_OK)
         return FSOUND_ERROR_FILE_BAD;
     mpg123_set_filesize(mh.get(), static_cast<off_t>(size));  // for the length estimate
-    if (mpg123_feed(mh.get(), data, size) != MPG123_OK)
+    // The decoder copies what it is fed: the file goes in piece by piece as it asks for more, so it
+    // holds one piece, not a second copy of the whole file.
+    size_t fed = 0;
+    auto feedMore = [&]() {
+        const size_t n = std::min(size - fed, kFeedBytes);
+        if (n == 0 || mpg123_feed(mh.get(), data + fed, n) != MPG123_OK)
+            return false;
+        fed += n;
+        return true;
+    };
+    if (!feedMore())
         return FSOUND_ERROR_FILE_BAD;
 
     std::unique_ptr<Converter> conv;
+    size_t room = 0;  // bytes reserved for the output
     long rate = 0;
     int channels = 0;
     for (;;) {
@@ -168,25 +182,35 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
             channels = c;
             if (rate <= 0 || channels < 1 || channels > 2)
                 return FSOUND_ERROR_FILE_BAD;
-            conv = std::make_unique<Converter>(channels, rate, outRate, pcm);
+            conv = std::make_unique<Converter>(channels, rate, outRate, blockFrames, pcm);
             if (!conv->Ok())
                 return FSOUND_ERROR_FILE_BAD;
             // Room for what the stream is expected to yield, so the output is not regrown and copied
-            // (which would hold the old and the new buffer at once); never more than the cap.
+            // (which would hold the old and the new buffer at once); never more than the cap. With the
+            // encoder's Xing/Info tag the decoder knows the gapless length exactly, and the room is
+            // just the sound; a length estimated from the file's size is fitted at the end.
             off_t expected = mpg123_length(mh.get());
             if (maxFrames != UINT64_MAX) {
                 // The input behind maxFrames of output, and well past the resampler's reach beyond it.
                 stopAfterFrames = maxFrames * static_cast<uint64_t>(rate) / static_cast<uint64_t>(outRate) + 4096;
             }
             if (expected > 0) {
-                double bytesOut = double(conv->OutFrames(static_cast<uint64_t>(expected))) * 4 * 1.01 + 65536;
-                bytesOut = std::min({bytesOut, double(kMaxDecodedBytes), double(maxFrames) * 4 + 65536});
-                pcm.reserve(static_cast<size_t>(bytesOut));
+                // Decoding stops within one MPEG frame (at most 1152 samples) past stopAfterFrames.
+                uint64_t framesIn = static_cast<uint64_t>(expected);
+                if (stopAfterFrames != UINT64_MAX)
+                    framesIn = std::min(framesIn, stopAfterFrames + 1152);
+                room = static_cast<size_t>(std::min<uint64_t>(conv->OutFrames(framesIn) * 4, kMaxDecodedBytes));
+                pcm.reserve(room);
             }
             continue;
         }
+        if (ret == MPG123_NEED_MORE && fed < size) {
+            if (!feedMore())
+                break;
+            continue;
+        }
         if (ret != MPG123_OK)
-            break;  // NEED_MORE: everything fed was decoded; DONE or an error: stop here
+            break;  // NEED_MORE: the whole file was decoded; DONE or an error: stop here
         if (!conv || bytes == 0)
             continue;
         if (conv->Fed() + bytes > kMaxDecodedBytes)
@@ -202,10 +226,13 @@ int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<u
         return e;
     if (pcm.size() / 4 > maxFrames) {
         pcm.resize(static_cast<size_t>(maxFrames) * 4);
-        pcm.shrink_to_fit();
         if (cut)
             *cut = true;
     }
+    // The sound keeps no room past its end: a length that was only estimated, or a cut sound, is
+    // fitted (a copy); an exact length filled its room.
+    if (pcm.size() != room)
+        pcm.shrink_to_fit();
     return pcm.empty() ? FSOUND_ERROR_FILE_BAD : 0;
 }
 

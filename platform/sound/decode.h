@@ -21,7 +21,14 @@ constexpr int kMaxEffectSeconds = 30;
 // Returns 0, FSOUND_ERROR_FILE_BAD when nothing decodes, or FSOUND_ERROR_MEMORY past the cap.
 // With `maxFrames`, decoding stops once that many output frames are certain and the sound keeps just
 // those, exactly as they are in the whole sound; `cut` then tells whether any were left out.
+// The conversion goes in blocks of `blockFrames` input frames (rounded up to whole output frames), 0
+// for the loader's own: SDL's converter needs scratch of several times a block, so a stream already
+// at the output rate, whose every output frame comes from its own input frame alone, goes in small
+// blocks; a resampled stream keeps large blocks, where SDL's resampler (which adds up its time step
+// frame by frame) gives the bytes it always gave.
+constexpr uint64_t kSameRateBlockFrames = 2048;
+constexpr uint64_t kResampledBlockFrames = 32768;
 int DecodeMpegAudio(const uint8_t* data, size_t size, int outRate, std::vector<uint8_t>& pcm,
-                    uint64_t maxFrames = UINT64_MAX, bool* cut = nullptr);
+                    uint64_t maxFrames = UINT64_MAX, bool* cut = nullptr, uint64_t blockFrames = 0);
 
 }  // namespace fsound

@@ -27,8 +27,10 @@ constexpr size_t kMaxFontFileBytes = 32u * 1024 * 1024;
 constexpr int kDefaultSize = 24;
 constexpr int kMaxSize = 1024;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
-constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7e;
-constexpr int kPrintableCount = kLastPrintable - kFirstPrintable + 1;
+using pktext::kFirstPrintable;
+using pktext::kLastPrintable;
+using pktext::kPrintableCount;
+using pktext::kUnkerned;
 
 // The files of the fonts alive, each held once however many fonts were loaded from it (the game loads
 // one file at several sizes at once). Matched by their bytes, so a changed file is a new copy.
@@ -157,6 +159,37 @@ void RasteriseAscii(ALFONT_FONT* f, FT_F26Dot6 ppem64, int& above, int& below)
     }
 }
 
+// Every printable pair's kerning at the current size, kept for the rows and columns that hold any.
+void TabulateKerning(ALFONT_FONT* f)
+{
+    std::vector<int16_t> all(kPrintableCount * kPrintableCount, 0);
+    for (int l = 0; l < kPrintableCount; ++l) {
+        const FT_UInt li = FT_Get_Char_Index(f->face, kFirstPrintable + l);
+        for (int r = 0; r < kPrintableCount && li; ++r) {
+            const FT_UInt ri = FT_Get_Char_Index(f->face, kFirstPrintable + r);
+            FT_Vector delta;
+            if (ri && FT_Get_Kerning(f->face, li, ri, FT_KERNING_UNFITTED, &delta) == 0)
+                all[l * kPrintableCount + r] = static_cast<int16_t>(std::clamp<FT_Pos>(delta.x, -32768, 32767));
+        }
+    }
+    bool inRow[kPrintableCount] = {}, inCol[kPrintableCount] = {};
+    for (int l = 0; l < kPrintableCount; ++l)
+        for (int r = 0; r < kPrintableCount; ++r)
+            if (all[l * kPrintableCount + r] != 0)
+                inRow[l] = inCol[r] = true;
+    int rows = 0, columns = 0;
+    for (int c = 0; c < kPrintableCount; ++c) {
+        f->kernRow[c] = inRow[c] ? static_cast<uint8_t>(rows++) : kUnkerned;
+        f->kernCol[c] = inCol[c] ? static_cast<uint8_t>(columns++) : kUnkerned;
+    }
+    f->kernColumns = columns;
+    f->kerning.assign(static_cast<size_t>(rows) * columns, 0);
+    for (int l = 0; l < kPrintableCount; ++l)
+        for (int r = 0; r < kPrintableCount; ++r)
+            if (inRow[l] && inCol[r])
+                f->kerning[f->kernRow[l] * columns + f->kernCol[r]] = all[l * kPrintableCount + r];
+}
+
 // The span of printable ASCII's outlines in font units: top above and bottom below the baseline.
 void AsciiExtent(FT_Face face, long& top, long& bottom)
 {
@@ -264,19 +297,8 @@ int alfont_set_font_size(ALFONT_FONT* f, int h)
     }
     f->baseline = above + std::max(0, h - above - below) / 2;
 
-    if (f->hasKerning) {
-        f->kerning.assign(kPrintableCount * kPrintableCount, 0);
-        for (int l = 0; l < kPrintableCount; ++l) {
-            const FT_UInt li = FT_Get_Char_Index(f->face, kFirstPrintable + l);
-            for (int r = 0; r < kPrintableCount && li; ++r) {
-                const FT_UInt ri = FT_Get_Char_Index(f->face, kFirstPrintable + r);
-                FT_Vector delta;
-                if (ri && FT_Get_Kerning(f->face, li, ri, FT_KERNING_UNFITTED, &delta) == 0)
-                    f->kerning[l * kPrintableCount + r] =
-                        static_cast<int16_t>(std::clamp<FT_Pos>(delta.x, -32768, 32767));
-            }
-        }
-    }
+    if (f->hasKerning)
+        TabulateKerning(f);
     return 0;
 }
 
@@ -332,7 +354,10 @@ int KerningBetween(const ALFONT_FONT* f, uint32_t left, uint32_t right)
     if (f->kerning.empty() || left < kFirstPrintable || left > kLastPrintable ||
         right < kFirstPrintable || right > kLastPrintable)
         return 0;
-    return f->kerning[(left - kFirstPrintable) * kPrintableCount + (right - kFirstPrintable)];
+    const uint8_t row = f->kernRow[left - kFirstPrintable], column = f->kernCol[right - kFirstPrintable];
+    if (row == kUnkerned || column == kUnkerned)
+        return 0;
+    return f->kerning[row * f->kernColumns + column];
 }
 
 uint32_t NextCodePoint(const unsigned char*& s)

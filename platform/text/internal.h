@@ -32,6 +32,12 @@ constexpr int kPlainThreshold = 128;
 // Non-ASCII glyphs kept per font; past this, further characters draw as the missing-glyph shape.
 constexpr size_t kMaxExtraGlyphs = 256;
 
+// Printable ASCII, the characters kerned.
+constexpr int kFirstPrintable = 0x20, kLastPrintable = 0x7e;
+constexpr int kPrintableCount = kLastPrintable - kFirstPrintable + 1;
+// In a font's kerning index: the character kerns with nothing on that side.
+constexpr uint8_t kUnkerned = 0xff;
+
 }  // namespace pktext
 
 struct ALFONT_FONT {
@@ -44,7 +50,13 @@ struct ALFONT_FONT {
     int baseline = 0;  // rows from the line's top to the baseline
     FT_F26Dot6 ppem64 = 0;  // the face's scale for that height, 26.6 pixels per em
     bool hasKerning = false;
-    std::vector<int16_t> kerning;  // printable ASCII pairs, 26.6 pixels
+    // Kerning of printable ASCII pairs in 26.6 pixels, kept only for the characters that kern with
+    // something (a font kerns a few hundred of its 9,025 pairs): kernRow and kernCol give a left and a
+    // right character's row and column in `kerning`, kUnkerned for one that kerns with nothing.
+    std::vector<int16_t> kerning;
+    int kernColumns = 0;
+    uint8_t kernRow[pktext::kPrintableCount];
+    uint8_t kernCol[pktext::kPrintableCount];
     pktext::Glyph ascii[128];
     std::unordered_map<uint32_t, pktext::Glyph> extra;
     pktext::Glyph missing;  // the font's .notdef shape, for characters past the cache's bound

@@ -443,6 +443,29 @@ TEST_F(TempDir, BadFontFilesGiveNullAndNullDrawsNothing)
     EXPECT_EQ(alfont_set_font_size(font.get(), 100000), -1);
 }
 
+// Every printable pair kerns by the font's own amount, at each size the game uses and after the size
+// changes, while the font keeps only the rows and columns of characters that kern with something.
+TEST_F(Text, KerningOfEveryPrintablePairIsTheFonts)
+{
+    Font f(alfont_load_font(kFontPath));
+    ASSERT_TRUE(f);
+    for (int size : {24, 36, 24}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(alfont_set_font_size(f.get(), size), 0);
+        int kerned = 0;
+        for (int l = pktext::kFirstPrintable; l <= pktext::kLastPrintable; ++l)
+            for (int r = pktext::kFirstPrintable; r <= pktext::kLastPrintable; ++r) {
+                FT_Vector delta{0, 0};
+                FT_Get_Kerning(f->face, FT_Get_Char_Index(f->face, l), FT_Get_Char_Index(f->face, r),
+                               FT_KERNING_UNFITTED, &delta);
+                ASSERT_EQ(pktext::KerningBetween(f.get(), l, r), delta.x) << char(l) << char(r);
+                kerned += delta.x != 0;
+            }
+        EXPECT_GT(kerned, 100) << "the game's font kerns";
+        EXPECT_LT(f->kerning.size(), size_t(pktext::kPrintableCount * pktext::kPrintableCount / 4));
+    }
+}
+
 // A screen draws the same lines every frame: after the first frame no glyph is rasterised again, for
 // either kind of text and for characters outside ASCII too.
 TEST_F(Text, RepeatedDrawsUseTheGlyphCache)

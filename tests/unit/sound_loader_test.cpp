@@ -165,6 +165,46 @@ TEST_F(LoaderTest, LongSoundsKeepTheirLengthAndShowNoSeams)
     }
 }
 
+// A stream already at the output rate is converted in small blocks: they leave no trace, so the
+// loader's blocks, odd ones of 1000 frames and a single block of the whole sound (SDL converting it in
+// one piece) give the same bytes, for sounds spanning many blocks and for the game's own effects. At
+// any rate the decoded sound keeps no spare room: what it holds is what it plays.
+TEST_F(LoaderTest, SameRateBlocksChangeNoSampleAndNoSoundKeepsSpareRoom)
+{
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> mp3;
+        bool sameRate;
+    };
+    std::vector<Case> cases;
+    const struct { int rate, channels; } formats[] = {{32000, 1}, {32000, 2}, {8000, 1}, {22050, 2}, {48000, 1}};
+    for (const auto& f : formats) {
+        const std::string name = "blocks" + std::to_string(f.rate) + "x" + std::to_string(f.channels);
+        cases.push_back({name, ReadFile(MakeMp3(*dir, name, f.rate, f.channels, 2.3, Signal::Noise)), f.rate == kRate});
+    }
+    for (const char* effect : {"smush.mp3", "breath.mp3", "sizzle.mp3", "click.mp3"})
+        cases.push_back({effect, ReadFile(GameFile(effect)), true});
+    // Variable bit rate without the encoder's tag: the length is estimated from the file's size, and short.
+    WriteWav(*dir + "/untagged.wav", kRate, 1, 1.7, Signal::Noise);
+    const std::string untagged = "lame --quiet -t -V 6 -m m '" + *dir + "/untagged.wav' '" + *dir + "/untagged.mp3'";
+    ASSERT_EQ(std::system(untagged.c_str()), 0);
+    cases.push_back({"untagged", ReadFile(*dir + "/untagged.mp3"), true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> loader;
+        ASSERT_EQ(fsound::DecodeMpegAudio(c.mp3.data(), c.mp3.size(), kRate, loader), 0);
+        ASSERT_GT(loader.size(), 0u);
+        EXPECT_EQ(loader.capacity(), loader.size()) << "room kept past the sound's end";
+        if (!c.sameRate)
+            continue;
+        std::vector<uint8_t> odd, whole;
+        ASSERT_EQ(fsound::DecodeMpegAudio(c.mp3.data(), c.mp3.size(), kRate, odd, UINT64_MAX, nullptr, 1000), 0);
+        ASSERT_EQ(fsound::DecodeMpegAudio(c.mp3.data(), c.mp3.size(), kRate, whole, UINT64_MAX, nullptr, 1ull << 40), 0);
+        EXPECT_TRUE(loader == whole) << "the loader's blocks differ from one whole conversion";
+        EXPECT_TRUE(odd == whole) << "blocks of 1000 frames differ from one whole conversion";
+    }
+}
+
 // An effect far longer than any effect needs keeps its first 30 s, exactly as the whole sound has them,
 // and says so; decoding stops there instead of running to the 128 MiB cap.
 TEST_F(LoaderTest, AnOverlongEffectKeepsItsFirstThirtySeconds)
@@ -181,7 +221,7 @@ TEST_F(LoaderTest, AnOverlongEffectKeepsItsFirstThirtySeconds)
     EXPECT_TRUE(cut);
     ASSERT_EQ(start.size(), keep * 4);
     EXPECT_TRUE(std::equal(start.begin(), start.end(), whole.begin())) << "the kept start differs from the sound's";
-    EXPECT_LE(start.capacity(), keep * 4 + 65536) << "room was made for the whole sound";
+    EXPECT_EQ(start.capacity(), start.size()) << "room kept past the cut";
     // A sound shorter than the cap is whole and not cut.
     ASSERT_EQ(fsound::DecodeMpegAudio(mp3.data(), mp3.size(), kRate, start, 40 * kRate, &cut), 0);
     EXPECT_FALSE(cut);
