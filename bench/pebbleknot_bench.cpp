@@ -344,11 +344,12 @@ void BM_RunFrameStep(benchmark::State& state)
         [&] { DarkenedBlit(back_buffer, screen, 166); },
         [&] { run.DrawSkyAndHillBG(); },
         [&] { UpdateAllVectors(); },
+        [&] { run.DrawSkyAndHills(); },
     };
     const char* names[] = {"sky", "far hills", "hill", "clouds", "flags", "peasants", "troll", "banner",
                            "bursts", "combo", "health bar", "score", "flip", "game-over darkening",
                            "game-over darkened copy to the screen", "sky and far hills in one pass",
-                           "stepping the values (part of the flip)"};
+                           "stepping the values (part of the flip)", "sky, far hills and hill in one pass"};
     const auto& step = steps[state.range(0)];
     for (auto _ : state)
         step();
@@ -595,7 +596,7 @@ BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameCopyDram)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScaledFrameCopy)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameHeaviest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunFrameStep)->DenseRange(0, 16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFrameStep)->DenseRange(0, 17)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterludeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);

@@ -161,7 +161,7 @@ void FlipScreen()
     if (flipScale > 1)
         ScaledBlit(back_buffer, screen, flipScale, flipX, flipY);
     else
-        blit(back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        WholeBlit(back_buffer, screen, SCREEN_W, SCREEN_H);
     AfterFrameShown();
 }
 

@@ -30,6 +30,7 @@ public:
     void DestroyImage();
     int GetWidth();
     int GetHeight();
+    BITMAP* Image() const { return image; }  // nullptr while empty; the sprite keeps it
 
 private:
     BITMAP* image;

@@ -139,9 +139,49 @@ TEXTSTRIP::~TEXTSTRIP()
         destroy_bitmap(bmp);
 }
 
+// The hull of [left, right) and the columns asked for, cut to the strip; what it adds is filled.
+void TEXTSTRIP::Cover(int from, int to) const
+{
+    if (!bmp || !maskPending)
+        return;
+    from = std::max(from, 0);
+    to = std::min(to, bmp->w);
+    if (from >= to)
+        return;
+    if (left >= right) {
+        left = right = from;
+    }
+    const int mask = MaskColour();
+    if (from < left)
+        rectfill(bmp, from, 0, left - 1, bmp->h - 1, mask);
+    if (to > right)
+        rectfill(bmp, right, 0, to - 1, bmp->h - 1, mask);
+    left = std::min(left, from);
+    right = std::max(right, to);
+}
+
+BITMAP* TEXTSTRIP::Bitmap() const
+{
+    if (maskPending) {
+        Cover(0, bmp->w);
+        maskPending = false;
+    }
+    return bmp;
+}
+
+void TEXTSTRIP::WrittenColumns(int* from, int* to) const
+{
+    *from = maskPending ? left : 0;
+    *to = maskPending ? right : bmp ? bmp->w : 0;
+}
+
 void TEXTSTRIP::Fill(int colour)
 {
-    if (bmp)
+    if (!bmp)
+        return;
+    maskPending = colour == MaskColour();
+    left = right = 0;
+    if (!maskPending)
         ClearBitmap(bmp, colour);
 }
 
@@ -152,20 +192,41 @@ void TEXTSTRIP::FillBlack() { Fill(makecol(0, 0, 0)); }
 void TEXTSTRIP::Write(const GAMEFONT& f, TextAlign align, int x, int y, int colour, int background,
                       bool antialiased, const char* format, ...)
 {
+    char text[1024];
     va_list args;
     va_start(args, format);
-    WriteV(bmp, f, align, x, y, colour, background, antialiased, format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    if (maskPending) {
+        const BOX box = LineBox(bmp, f, align, x, y, background, text);
+        if (!box.Empty())
+            Cover(box.x0, box.x1);
+    }
+    WriteLine(bmp, f, align, x, y, colour, background, antialiased, text);
 }
 
 void TEXTSTRIP::CopyMasked(int x, int y)
 {
-    if (bmp)
+    if (!bmp)
+        return;
+    if (!maskPending)
         MaskedBlit(bmp, back_buffer, 0, 0, x, y, bmp->w, bmp->h);
+    else if (left < right)
+        MaskedBlit(bmp, back_buffer, left, 0, x + left, y, right - left, bmp->h);
 }
 
 void TEXTSTRIP::CopyTranslucent(int x, int y, int alpha)
 {
-    if (bmp)
+    if (!bmp)
+        return;
+    if (!maskPending) {
         TransSprite(back_buffer, bmp, x, y, alpha);
+    } else if (left < right) {
+        // The written columns as a sprite of their own: the same pixels, the rest being left out anyway.
+        BITMAP* part = create_sub_bitmap(bmp, left, 0, right - left, bmp->h);
+        if (part) {
+            TransSprite(back_buffer, part, x + left, y, alpha);
+            destroy_bitmap(part);
+        }
+    }
 }

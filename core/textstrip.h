@@ -51,7 +51,9 @@ BOX LineBoxf(BITMAP* target, const GAMEFONT& font, TextAlign align, int x, int y
 // The mask colour, magenta, in the screen's format.
 int MaskColour();
 
-// A 640 x height bitmap in the screen's format, freed when the strip goes.
+// A 640 x height bitmap in the screen's format, freed when the strip goes. Filled with the mask colour,
+// the strip only puts the colour down in the columns text is written into (LineBox), and the masked copies copy only those columns: the rest would be left out anyway.
+// Bitmap() hands out the whole strip, filled.
 class TEXTSTRIP {
 public:
     explicit TEXTSTRIP(int height);
@@ -59,7 +61,10 @@ public:
     TEXTSTRIP(const TEXTSTRIP&) = delete;
     TEXTSTRIP& operator=(const TEXTSTRIP&) = delete;
 
-    BITMAP* Bitmap() const { return bmp; }
+    BITMAP* Bitmap() const;
+    // The columns [*from, *to) that may hold anything but the mask colour: those text was written into
+    // since the last fill with the mask colour, or all of them after any other fill or Bitmap().
+    void WrittenColumns(int* from, int* to) const;
     void Fill(int colour);
     void FillMask();  // magenta: over the run's scene
     void FillBlack(); // on black screens
@@ -72,5 +77,10 @@ public:
     void CopyTranslucent(int x, int y, int alpha);
 
 private:
+    // Columns [left, right) made the mask colour (and perhaps written into since), when the rest is
+    // the mask colour without having been filled.
+    void Cover(int left, int right) const;
     BITMAP* bmp;
+    mutable bool maskPending = false;  // the columns outside [left, right) are magenta, not yet filled
+    mutable int left = 0, right = 0;
 };

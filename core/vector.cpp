@@ -2,6 +2,8 @@
 
 #include "core/timer.h"
 
+#include <algorithm>
+
 VECTOR_LIST AllVectors;
 
 VECTOR::VECTOR()
@@ -62,7 +64,7 @@ void VECTOR::Update(double dt)
     }
 }
 
-VECTOR_LIST::VECTOR_LIST() : head(nullptr) {}
+VECTOR_LIST::VECTOR_LIST() : head(nullptr), tail(nullptr), removed(0) {}
 
 VECTOR_LIST::~VECTOR_LIST()
 {
@@ -72,22 +74,29 @@ VECTOR_LIST::~VECTOR_LIST()
 
 void VECTOR_LIST::AddVector(VECTOR* v)
 {
-    VECTOR_NODE** link = &head;
-    while (*link) {
-        if ((*link)->vector == v)
-            return;
-        link = &(*link)->next;
-    }
-    *link = new VECTOR_NODE{nullptr, v};
+    if (std::find(stepped.begin(), stepped.end(), v) != stepped.end())
+        return;
+    VECTOR_NODE* node = new VECTOR_NODE{nullptr, v};
+    if (tail)
+        tail->next = node;
+    else
+        head = node;
+    tail = node;
+    stepped.push_back(v);
 }
 
 void VECTOR_LIST::RemoveVector(VECTOR* v)
 {
-    for (VECTOR_NODE** link = &head; *link; link = &(*link)->next) {
+    VECTOR_NODE* before = nullptr;
+    for (VECTOR_NODE** link = &head; *link; before = *link, link = &(*link)->next) {
         if ((*link)->vector == v) {
             VECTOR_NODE* dead = *link;
             *link = dead->next;
+            if (dead == tail)
+                tail = before;
             delete dead;
+            *std::find(stepped.begin(), stepped.end(), v) = nullptr;
+            ++removed;
             return;
         }
     }
@@ -97,19 +106,32 @@ void VECTOR_LIST::RemoveTail()
 {
     if (!head)
         return;
+    VECTOR_NODE* before = nullptr;
     VECTOR_NODE** link = &head;
-    while ((*link)->next)
+    while ((*link)->next) {
+        before = *link;
         link = &(*link)->next;
+    }
+    // The tail's VECTOR is the last one in the array that is not a removed one's null.
+    auto last = std::find(stepped.rbegin(), stepped.rend(), (*link)->vector);
+    *last = nullptr;
+    ++removed;
     delete *link;
     *link = nullptr;
+    tail = before;
 }
 
-// The frame time is the same for every value of a flip: taken once, not once a value.
+// The frame time is the same for every value of a flip: taken once, not once a value. The nulls of
+// values removed since the last flip are closed up first, keeping the order.
 void VECTOR_LIST::UpdateAll()
 {
+    if (removed) {
+        stepped.erase(std::remove(stepped.begin(), stepped.end(), nullptr), stepped.end());
+        removed = 0;
+    }
     const double dt = FrameTime();
-    for (VECTOR_NODE* node = head; node; node = node->next)
-        node->vector->Update(dt);
+    for (VECTOR* v : stepped)
+        v->Update(dt);
 }
 
 void UpdateAllVectors()

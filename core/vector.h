@@ -3,6 +3,8 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
+#include <vector>
 
 // A double truncated toward zero to an int, held at INT_MIN or INT_MAX beyond int's range (a frame
 // hours long moves a value that far) and 0 for NaN, where a plain conversion is undefined.
@@ -55,7 +57,9 @@ private:
     bool stoppingAtBoundry;
 };
 
-// The registered VECTORs in registration order; the list owns its nodes, not the VECTORs.
+// The registered VECTORs in registration order; the list owns its nodes, not the VECTORs. Beside the
+// nodes it keeps the same VECTORs in one array, which the flip steps: a frame steps thousands of
+// values, and walking them in an array does not wait on each node's link to find the next.
 class VECTOR_LIST {
 public:
     struct VECTOR_NODE {
@@ -77,6 +81,10 @@ public:
 
 private:
     VECTOR_NODE* head;
+    VECTOR_NODE* tail;
+    // The nodes' VECTORs in the same order; a removed one leaves a null until the next UpdateAll.
+    std::vector<VECTOR*> stepped;
+    std::size_t removed;
 };
 
 extern VECTOR_LIST AllVectors;

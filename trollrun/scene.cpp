@@ -10,8 +10,7 @@
 // Sky, far hills, hill, clouds.
 void DrawWorld(TROLLRUN& run)
 {
-    run.DrawSkyAndHillBG();
-    run.DrawSineHill(0);
+    run.DrawSkyAndHills();
     run.DrawClouds();
 }
 

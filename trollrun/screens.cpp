@@ -1,5 +1,7 @@
 // The run's own screens: the intro before the run, the game-over fade over the run's last scene and
 // the results with the unlock notices. All their text is bigFont, one line at a time through a strip.
+#include <memory>
+
 #include "core/graphics.h"
 #include "core/input.h"
 #include "frontend/unlocks.h"
@@ -52,10 +54,16 @@ void TROLLRUN::DisplayGameOver()
     TEXTSTRIP strip(36);
     strip.FillMask();
     strip.Write(bigFont, TEXT_CENTRE, 320, 0, makecol(255, 0, 0), MaskColour(), false, "GAME OVER!");
+    // Only the columns the words went into are copied each frame: the rest is the mask colour.
+    int from, to;
+    strip.WrittenColumns(&from, &to);
+    // Held so that a screen left by a throw through the flip frees it too.
+    const std::unique_ptr<BITMAP, void (*)(BITMAP*)> words(
+        strip.Bitmap() && from < to ? create_sub_bitmap(strip.Bitmap(), from, 0, to - from, 36) : nullptr, destroy_bitmap);
 
     while (fadeToBlack.GetValueFloor() <= 254) {
         DrawScene();
-        FlipScreenDarkened(fadeToBlack.GetValueFloor(), strip.Bitmap(), 0, 222);
+        FlipScreenDarkened(fadeToBlack.GetValueFloor(), words.get(), from, 222);
     }
     fadeToBlack.RemoveFromProcessingList();
 }

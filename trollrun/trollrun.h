@@ -141,6 +141,8 @@ public:
     void DrawHillBG();
     // DrawSky then DrawHillBG, in one pass where the far hills are.
     void DrawSkyAndHillBG();
+    // DrawSkyAndHillBG then DrawSineHill(0), in one pass over the whole screen.
+    void DrawSkyAndHills();
     int GenerateCloudY();
     void DrawClouds();
 

@@ -135,6 +135,28 @@ void TROLLRUN::DrawSkyAndHillBG()
         hillBgSprite.DisplayMaskedOverRowsXY(x, y, skyBitmap);
 }
 
+// The hill's two copies and the far hills' copies each cover every column of their rows, so the sky,
+// the far hills and the hill are three layers of one pass: each pixel is the hill's, where the hill has
+// the mask colour the far hills', where they have it too the sky's. The hill shows column s mod its
+// period at screen x 0, from source column 0 during the run-in (DrawSineHill(0)); the far hills are
+// placed as DrawHillBG places them.
+void TROLLRUN::DrawSkyAndHills()
+{
+    const int w = hillBgSprite.GetWidth();
+    if (!skyBitmap || w <= 0 || !hillBitmap) {
+        DrawSkyAndHillBG();
+        DrawSineHill(0);
+        return;
+    }
+    const int s = scroll.GetValueFloor();
+    int start = -(s / 2);
+    if (start > 0)
+        start = 0;
+    RepeatedLayersOverUniformRows(hillBitmap, s < 0 ? 0 : s % hillBitmap->w, kGameHeight - hillBitmap->h,
+                                  hillBgSprite.Image(), -(start % w), kGameHeight - hillBgSprite.GetHeight(),
+                                  skyBitmap, back_buffer, 0, kGameHeight);
+}
+
 int TROLLRUN::GenerateCloudY() { return rand() % 200; }
 
 void TROLLRUN::DrawClouds()

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #ifdef __SSE2__
@@ -15,7 +16,7 @@
 #include <immintrin.h>
 #define PK_BLIT_AVX2 1
 #define PK_AVX2 __attribute__((target("avx2")))
-#define PK_AVX512 __attribute__((target("avx512f")))
+#define PK_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
 #endif
 
 // Allegro's 32-bit translucent blend of x over y at n = alpha + 1 works in unsigned long arithmetic: red
@@ -140,6 +141,31 @@ void MaskedOverRow(const uint32_t* s, uint32_t* d, int n, uint32_t colour)
         d[i] = s[i] == MASK_COLOR_32 ? colour : s[i];
 }
 
+// n pixels of f, where f has the mask colour b's, where both have it `colour`: none of d read, and b
+// read only where f has a mask pixel among four.
+void LayeredRow(const uint32_t* f, const uint32_t* b, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi32(MASK_COLOR_32), c = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i fv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+        const __m128i mf = _mm_cmpeq_epi32(fv, mask);
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(mf) == 0) {
+            _mm_storeu_si128(dp, fv);
+            continue;
+        }
+        const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i mb = _mm_cmpeq_epi32(bv, mask);
+        const __m128i under = _mm_or_si128(_mm_and_si128(mb, c), _mm_andnot_si128(mb, bv));
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(mf, under), _mm_andnot_si128(mf, fv)));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = f[i] != MASK_COLOR_32 ? f[i] : b[i] != MASK_COLOR_32 ? b[i] : colour;
+}
+
 void BlendRow(const uint32_t* s, uint32_t* d, int w, int n)
 {
     int i = 0;
@@ -225,6 +251,36 @@ PK_AVX2 void MaskedOverRowAvx2(const uint32_t* s, uint32_t* d, int n, uint32_t c
     MaskedOverRow(s + i, d + i, n - i, colour);
 }
 
+// Eight pixels a store: a fill is bound by its stores while the rows stay in the cache (a screen in
+// 19 us against 29 us four at a time on the development machine).
+PK_AVX2 void FillRowAvx2(uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), c);
+    FillRow(d + i, n - i, colour);
+}
+
+PK_AVX2 void LayeredRowAvx2(const uint32_t* f, const uint32_t* b, uint32_t* d, int n, uint32_t colour)
+{
+    int i = 0;
+    const __m256i mask = _mm256_set1_epi32(MASK_COLOR_32), c = _mm256_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i fv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f + i));
+        const __m256i mf = _mm256_cmpeq_epi32(fv, mask);
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        if (_mm256_movemask_epi8(mf) == 0) {
+            _mm256_storeu_si256(dp, fv);
+            continue;
+        }
+        const __m256i bv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i under = _mm256_blendv_epi8(bv, c, _mm256_cmpeq_epi32(bv, mask));
+        _mm256_storeu_si256(dp, _mm256_blendv_epi8(fv, under, mf));
+    }
+    LayeredRow(f + i, b + i, d + i, n - i, colour);
+}
+
 PK_AVX2 void DarkenRowAvx2(const uint32_t* s, uint32_t* d, int w, int n)
 {
     int i = 0;
@@ -241,6 +297,32 @@ PK_AVX2 void DarkenRowAvx2(const uint32_t* s, uint32_t* d, int w, int n)
     }
     DarkenRow(s + i, d + i, w - i, n);
 }
+
+// DarkenRowAvx2 sixteen pixels at a time, where the machine has AVX-512 (F and BW): 22 us a screen
+// against 31 to 35 us eight at a time on the development machine. GCC 12 warns falsely inside its own
+// AVX-512 shift intrinsics.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+PK_AVX512 void DarkenRowAvx512(const uint32_t* s, uint32_t* d, int w, int n)
+{
+    int i = 0;
+    const __m512i k = _mm512_set1_epi16(static_cast<short>(256 - n));
+    const __m512i blueRed = _mm512_set1_epi32(0x00FF00FF), green = _mm512_set1_epi32(0x0000FF00);
+    for (; i + 16 <= w; i += 16) {
+        const __m512i y = _mm512_loadu_si512(s + i);
+        const __m512i even = _mm512_and_si512(y, blueRed);
+        const __m512i odd = _mm512_srli_epi16(y, 8);
+        const __m512i br =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(even, k), _mm512_slli_epi32(odd, 16)), 8);
+        _mm512_storeu_si512(d + i, _mm512_or_si512(br, _mm512_and_si512(_mm512_mullo_epi16(odd, k), green)));
+    }
+    DarkenRowAvx2(s + i, d + i, w - i, n);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 PK_AVX2 inline __m256i BlendHalfAvx2(__m256i x, __m256i y, __m256i n1, __m256i n2)
 {
@@ -414,17 +496,22 @@ struct RowKernels {
     void (*blend)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*darken)(const uint32_t* s, uint32_t* d, int w, int n);
     void (*over)(const uint32_t* s, uint32_t* d, int w, uint32_t colour);
+    void (*layered)(const uint32_t* f, const uint32_t* b, uint32_t* d, int w, uint32_t colour);
+    void (*fill)(uint32_t* d, int w, uint32_t colour);
     // A turned sprite's scanline, for sprites with even rows (EvenRows).
     void (*rotated)(BITMAP* bmp, BITMAP* spr, fixed left, int y, fixed right, fixed u, fixed v, fixed du,
                     fixed dv);
 };
-const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, RotatedScanline};
+const RowKernels baseline{MaskedRow, BlendRow, DarkenRow, MaskedOverRow, LayeredRow, FillRow, RotatedScanline};
 #ifdef PK_BLIT_AVX2
 // Darkening eight pixels at a time halves its instructions: 41 us a screen against 65 us four at a
 // time on the development machine, where it is bound by them rather than by memory.
-const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, RotatedScanlineAvx2};
-// With AVX-512 only the turned sprites change: the other rows are bound by memory, not by lanes.
-const RowKernels avx512{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, RotatedScanlineAvx512};
+const RowKernels avx2{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx2, MaskedOverRowAvx2, LayeredRowAvx2, FillRowAvx2,
+                      RotatedScanlineAvx2};
+// With AVX-512 (F and BW) the turned sprites and the darkening change, sixteen pixels at a time: the
+// other rows are bound by memory, not by lanes.
+const RowKernels avx512{MaskedRowAvx2, BlendRowAvx2, DarkenRowAvx512, MaskedOverRowAvx2, LayeredRowAvx2, FillRowAvx2,
+                        RotatedScanlineAvx512};
 bool HasAvx2()
 {
     __builtin_cpu_init();  // asked during static initialisation, perhaps before the library's own
@@ -433,7 +520,7 @@ bool HasAvx2()
 bool HasAvx512()
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 #else
 const RowKernels& avx2 = baseline;
@@ -534,6 +621,80 @@ void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* rows, BITMAP* dst, int sx, i
         kernels->over(Row(src, sy + row) + sx, Row(dst, dy + row) + dx, w, Row(rows, dy + row)[0]);
 }
 
+namespace {
+// One repeated layer of a row: its picture's row for dst row y (nullptr where it does not reach) and
+// the picture's column at dst column x.
+struct RepeatedRow {
+    const uint32_t* row;
+    int width, col;
+    RepeatedRow(BITMAP* b, int layerX, int layerY, int y, int x)
+        : row(y - layerY >= 0 && y - layerY < b->h ? Row(b, y - layerY) : nullptr), width(b->w),
+          col(static_cast<int>(((static_cast<long long>(x) + layerX) % width + width) % width))
+    {
+    }
+    void Step(int n) { col = col + n == width ? 0 : col + n; }
+};
+
+// The fallback: the sky's rows, then each layer's copies side by side over those rows, back first.
+void SlowRepeatedLayers(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY, BITMAP* column,
+                        BITMAP* dst, int top, int bottom)
+{
+    BlitUniformRows(column, dst, top, bottom);
+    for (auto [layer, lx, ly] : {std::tuple{back, backX, backY}, std::tuple{front, frontX, frontY}}) {
+        const int r0 = std::max(top, ly), r1 = static_cast<int>(std::min<long long>(bottom, 1LL * ly + layer->h));
+        if (r0 >= r1)
+            continue;
+        const int w = layer->w;
+        for (long long x = -((lx % w + w) % w); x < dst->w; x += w)
+            MaskedBlit(layer, dst, 0, r0 - ly, static_cast<int>(x), r0, w, r1 - r0);
+    }
+}
+}  // namespace
+
+void RepeatedLayersOverUniformRows(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY,
+                                   BITMAP* column, BITMAP* dst, int top, int bottom)
+{
+    if (!front || !back || !column || !dst || front->w <= 0 || back->w <= 0)
+        return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, column->h);
+    if (top >= bottom)
+        return;
+    if (!Fast(front) || !Fast(back) || !Fast(column) || !Fast(dst)) {
+        SlowRepeatedLayers(front, frontX, frontY, back, backX, backY, column, dst, top, bottom);
+        return;
+    }
+    int x0, y0, x1, y1;
+    ClipRect(dst, x0, y0, x1, y1);
+    y0 = std::max(y0, top);
+    y1 = std::min(y1, bottom);
+    if (x0 >= x1)
+        return;
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* d = Row(dst, y);
+        const uint32_t colour = Row(column, y)[0];
+        RepeatedRow f(front, frontX, frontY, y, x0), b(back, backX, backY, y, x0);
+        if (!f.row && !b.row) {
+            kernels->fill(d + x0, x1 - x0, colour);
+            continue;
+        }
+        for (int x = x0; x < x1;) {
+            int n = x1 - x;
+            if (f.row)
+                n = std::min(n, f.width - f.col);
+            if (b.row)
+                n = std::min(n, b.width - b.col);
+            if (f.row && b.row)
+                kernels->layered(f.row + f.col, b.row + b.col, d + x, n, colour);
+            else
+                kernels->over((f.row ? f.row + f.col : b.row + b.col), d + x, n, colour);
+            f.Step(n);
+            b.Step(n);
+            x += n;
+        }
+    }
+}
+
 void TransSprite(BITMAP* dst, BITMAP* src, int x, int y, int alpha)
 {
     if (!dst || !src || alpha <= 0)
@@ -581,6 +742,22 @@ void TransSprites(BITMAP* dst, BITMAP* src, const int* xs, const int* ys, int co
         const int right = std::min(x + src->w, x1), bottom = std::min(y + src->h, y1);
         if (left >= right)
             continue;
+#ifdef __SSE2__
+        if (right - left == 2 && bottom - top == 2) {  // a whole particle: both rows in one blend
+            uint32_t* d0 = Row(dst, top) + left;
+            uint32_t* d1 = Row(dst, top + 1) + left;
+            const __m128i sv =
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row(src, top - y) + (left - x))),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row(src, top + 1 - y) + (left - x))));
+            const __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d0)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d1)));
+            const __m128i m = _mm_cmpeq_epi32(sv, mask);
+            const __m128i out = _mm_or_si128(_mm_and_si128(m, dv), _mm_andnot_si128(m, _mm_and_si128(lanes(sv, dv), rgb)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d0), out);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d1), _mm_srli_si128(out, 8));
+            continue;
+        }
+#endif
         for (int row = top; row < bottom; ++row) {
             const uint32_t* s = Row(src, row - y) + (left - x);
             uint32_t* d = Row(dst, row) + left;
@@ -665,7 +842,7 @@ void FillRows(BITMAP* dst, int x0, int y0, int x1, int y1, int colour)
         if (colour == 0)
             std::memset(d, 0, size_t(x1 - x0) * 4);
         else
-            FillRow(d, x1 - x0, static_cast<uint32_t>(colour));
+            kernels->fill(d, x1 - x0, static_cast<uint32_t>(colour));
     }
 }
 }  // namespace
@@ -723,7 +900,46 @@ void BlitUniformRows(BITMAP* src, BITMAP* dst, int top, int bottom)
     if (x0 >= x1)
         return;
     for (int row = y0; row < y1; ++row)
-        FillRow(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+        kernels->fill(Row(dst, row) + x0, x1 - x0, Row(src, row)[0]);
+}
+
+namespace {
+// Whether b's h rows lie one after another, each w pixels, with nothing between them.
+bool Contiguous(BITMAP* b)
+{
+    const std::ptrdiff_t pitch = std::ptrdiff_t(b->w) * 4;
+    for (int y = 1; y < b->h; ++y)
+        if (b->line[y] - b->line[y - 1] != pitch)
+            return false;
+    return true;
+}
+}  // namespace
+
+namespace {
+// A frame-sized copy. On x86-64 the string move: the C library's memcpy leaves it for a vector loop
+// above the second-level cache's size, which took 21 us a frame against its 13 on the development
+// machine.
+void CopyBytes(void* to, const void* from, size_t n)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+#else
+    std::memcpy(to, from, n);
+#endif
+}
+}  // namespace
+
+void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    const bool whole = w == src->w && w == dst->w && h == src->h && h == dst->h && dst->cl == 0 && dst->ct == 0 &&
+                       dst->cr == w && dst->cb == h;
+    if (whole && w > 0 && h > 0 && Fast(src) && Fast(dst) && Contiguous(src) && Contiguous(dst)) {
+        CopyBytes(dst->line[0], src->line[0], size_t(w) * size_t(h) * 4);
+        return;
+    }
+    blit(src, dst, 0, 0, 0, 0, w, h);
 }
 
 void DarkenedBlit(BITMAP* src, BITMAP* dst, int alpha)

@@ -54,6 +54,20 @@ void BlitUniformRows(BITMAP* column, BITMAP* dst, int top = 0, int bottom = 1 <<
 void MaskedBlitOverUniformRows(BITMAP* src, BITMAP* column, BITMAP* dst, int sx, int sy, int dx, int dy, int w,
                                int h);
 
+// Rows top to bottom - 1 of dst, inside its clip rectangle, as three layers drawn at once: column's colour
+// for each row (as BlitUniformRows), under back repeated side by side, under front repeated side by side;
+// a layer's mask pixels show what lies under them. A layer shows its column (x + layerX) mod its width at
+// dst column x and its row y - layerY at dst row y, and nothing in rows it does not reach. The pixels of
+// BlitUniformRows(column, dst, top, bottom) followed by masked copies of back, then of front, side by side
+// across those rows; each pixel is written once and none of dst is read (the run's sky, far hills and hill).
+void RepeatedLayersOverUniformRows(BITMAP* front, int frontX, int frontY, BITMAP* back, int backX, int backY,
+                                   BITMAP* column, BITMAP* dst, int top, int bottom);
+
+// blit(src, dst, 0, 0, 0, 0, w, h), the flip's copy. Where both are 32-bit memory bitmaps of that size
+// whose rows follow one another without gaps, and dst's clip rectangle is all of it, the frame is one
+// copy of w * h pixels rather than h copies of a row.
+void WholeBlit(BITMAP* src, BITMAP* dst, int w, int h);
+
 // The frame shown larger: every pixel of src as a scale x scale block of dst, src's top left corner at
 // (dx, dy), cut to dst's clip rectangle; nearest neighbour, no smoothing. Rows go through
 // bmp_write_line, so dst may be the screen. A scale of 1 is blit(src, dst, 0, 0, dx, dy, w, h); for
@@ -62,6 +76,6 @@ void ScaledBlit(BITMAP* src, BITMAP* dst, int scale, int dx, int dy);
 
 // For tests and benchmarks: which row routines the draws above use. The machine's best by default;
 // Baseline is SSE2 (or plain C++ off x86), Avx2 eight pixels at a time, Avx512 the same with turned
-// sprites sixteen at a time. False when the machine cannot run the routines asked for.
+// sprites and the darkening sixteen at a time. False when the machine cannot run the routines asked for.
 enum class BlitPath { Baseline, Avx2, Avx512 };
 bool UseBlitPath(BlitPath path);

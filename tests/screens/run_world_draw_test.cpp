@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/graphics.h"
 #include "tests/harness/harness.h"
@@ -184,6 +185,52 @@ TEST_F(FarHills, WithTheSkyInOnePassEqualTheSkyThenTheFarHills)
     run.hillBgSprite.DestroyImage();
     compare("no far hills");
     run.hillBgSprite.LoadImage("bg.bmp");
+    destroy_bitmap(run.skyBitmap);
+    run.skyBitmap = nullptr;
+    compare("no sky");
+    destroy_bitmap(expected);
+}
+
+// The sky, the far hills and the hill in one pass come out as the sky and the far hills, then the hill
+// over them: every scroll position of the first 48 (each falls differently on the vector steps, for
+// the hill and for the far hills at half its speed) and the hill's turning points, during the run-in,
+// with this fixture and the game's own picture, clipped, and with any of the three missing.
+TEST_F(FarHills, WithTheHillInOnePassEqualTheSkyTheFarHillsThenTheHill)
+{
+    run.DrawSkyInMemory(192, 229, 229, 180, 205, 222);
+    run.DrawSineHillsInMemory();
+    BITMAP* expected = create_bitmap(640, 480);
+    std::vector<int> scrolls = {-700, -1, 639, 640, 641, 642, 1001, 1279, 1280, 1281, 1919, 1920, 2240, 2559, 1280 * 1000 + 1};
+    for (int s = 0; s < 48; ++s)
+        scrolls.push_back(s);
+    auto compare = [&](const std::string& what) {
+        for (int s : scrolls) {
+            run.scroll.SetValue(static_cast<double>(s));
+            FillPattern(back_buffer);
+            run.DrawSky();
+            run.DrawHillBG();
+            run.DrawSineHill(0);
+            blit(back_buffer, expected, 0, 0, 0, 0, 640, 480);
+            FillPattern(back_buffer);
+            run.DrawSkyAndHills();
+            ASSERT_EQ(DifferentPixels(back_buffer, expected), 0) << what << ", s " << s << " "
+                                                                 << SaveFrame(back_buffer, "sky_and_hills");
+        }
+    };
+    compare("fixture");
+    set_clip_rect(back_buffer, 37, 100, 600, 470);
+    compare("fixture, clipped");
+    set_clip_rect(back_buffer, 0, 0, 639, 479);
+    run.hillBgSprite.LoadImage("hillbg.bmp");
+    ASSERT_EQ(run.hillBgSprite.GetWidth(), 640);
+    compare("hillbg.bmp");
+    run.hillBgSprite.DestroyImage();
+    compare("no far hills");
+    run.hillBgSprite.LoadImage("hillbg.bmp");
+    BITMAP* hill = run.hillBitmap;
+    run.hillBitmap = nullptr;
+    compare("no hill");
+    run.hillBitmap = hill;
     destroy_bitmap(run.skyBitmap);
     run.skyBitmap = nullptr;
     compare("no sky");

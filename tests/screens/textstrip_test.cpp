@@ -277,6 +277,92 @@ TEST_F(TextStrip, StripsFillAndCopy)
     }
 }
 
+// A strip filled with the mask colour puts it down only where its text goes, and its copies copy only
+// those columns: every frame it reaches must be the pixels of a whole strip filled, written and copied
+// by Allegro. Lines at and over either edge, centred and not, plain and anti-aliased (which blends over
+// ink already written), two lines far apart, refills over stale text, the built-in font and a painted
+// background; each copied masked and translucent over a busy scene, and handed out whole.
+TEST_F(TextStrip, ColumnsLeftOutAreThoseAWholeStripWouldLeaveOut)
+{
+    GameFolder folder(PK_GAME_DIR);
+    GAMEFONT hud, big, none;
+    hud.Load("carbon.ttf", 24);
+    big.Load("carbon.ttf", 36);
+    none.Load("missing.ttf", 24);
+    ASSERT_TRUE(hud.Loaded() && big.Loaded());
+    const int mask = MaskColour(), red = makecol(240, 70, 70), black = makecol(0, 0, 0);
+    struct Step {
+        const GAMEFONT* font;  // nullptr: fill with the mask colour again
+        TextAlign align;
+        int x, y;
+        bool aa;
+        int background;
+        const char* text;
+    };
+    const Step refill{nullptr, TEXT_LEFT, 0, 0, false, 0, ""};
+    struct Case {
+        const char* name;
+        int height;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"score", 24, {{&hud, TEXT_LEFT, 10, 0, false, mask, "SCORE: 123456"}}},
+        {"health at the right edge", 24, {{&hud, TEXT_LEFT, 585, 0, false, mask, "100%"}}},
+        {"over the right edge", 24, {{&hud, TEXT_LEFT, 600, 0, false, mask, "MINIGAME!"}}},
+        {"over the left edge", 36, {{&big, TEXT_LEFT, -40, 0, false, mask, "WINNER!"}}},
+        {"centred", 24, {{&hud, TEXT_CENTRE, 320, 0, false, mask, "COMBO: 12"}}},
+        {"centred over the left edge", 36, {{&big, TEXT_CENTRE, 15, 0, false, mask, "GAME OVER!"}}},
+        {"anti-aliased, transparent", 36, {{&big, TEXT_CENTRE, 320, 3, true, -1, "MARIO ATTACK"}}},
+        {"two lines far apart", 24, {{&hud, TEXT_LEFT, 10, 0, false, mask, "AB"}, {&hud, TEXT_LEFT, 560, 0, true, -1, "YZ"}}},
+        {"overlapping anti-aliased lines", 24, {{&hud, TEXT_LEFT, 100, 0, true, mask, "WWW"}, {&hud, TEXT_LEFT, 108, 2, true, mask, "MMM"}}},
+        {"refilled over stale text", 24,
+         {{&hud, TEXT_LEFT, 100, 0, false, mask, "OLD TEXT"}, refill, {&hud, TEXT_LEFT, 300, 0, false, mask, "NEW"},
+          {&hud, TEXT_LEFT, 40, 0, false, mask, "X"}}},
+        {"refilled and left empty", 24, {{&hud, TEXT_LEFT, 100, 0, false, mask, "OLD"}, refill}},
+        {"nothing written", 24, {}},
+        {"the built-in font", 24, {{&none, TEXT_LEFT, 585, 0, false, mask, "66%"}}},
+        {"a painted background", 24, {{&hud, TEXT_CENTRE, 320, 0, false, black, "3"}}},
+    };
+    BITMAP* scene = create_bitmap(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            putpixel(scene, x, y, makecol((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255));
+    for (const Case& c : cases)
+        for (int alpha : {-1, 0, 128, 255}) {  // -1: the masked copy
+            TEXTSTRIP strip(c.height);
+            BITMAP* whole = create_bitmap(640, c.height);
+            strip.FillMask();
+            clear_to_color(whole, mask);
+            for (const Step& step : c.steps) {
+                if (!step.font) {
+                    strip.FillMask();
+                    clear_to_color(whole, mask);
+                    continue;
+                }
+                strip.Write(*step.font, step.align, step.x, step.y, red, step.background, step.aa, "%s", step.text);
+                WriteLine(whole, *step.font, step.align, step.x, step.y, red, step.background, step.aa, step.text);
+            }
+            BITMAP* want = create_bitmap(640, 480);
+            blit(scene, want, 0, 0, 0, 0, 640, 480);
+            blit(scene, back_buffer, 0, 0, 0, 0, 640, 480);
+            if (alpha < 0) {
+                strip.CopyMasked(0, 100);
+                masked_blit(whole, want, 0, 0, 0, 100, 640, c.height);
+            } else {
+                strip.CopyTranslucent(0, 100, alpha);
+                if (alpha > 0) {
+                    set_trans_blender(255, 255, 255, alpha);
+                    draw_trans_sprite(want, whole, 0, 100);
+                }
+            }
+            EXPECT_TRUE(SamePixels(back_buffer, want)) << c.name << ", alpha " << alpha << " " << SaveFrame(back_buffer, "strip_columns");
+            EXPECT_TRUE(SamePixels(strip.Bitmap(), whole)) << c.name << ": the strip handed out";
+            destroy_bitmap(want);
+            destroy_bitmap(whole);
+        }
+    destroy_bitmap(scene);
+}
+
 // The menu's items, drawn into a black frame as the menu draws them with the font.
 void MenuItemsWithFont(BITMAP* target, ALFONT_FONT* f, int selection)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw/blit.h"
@@ -175,6 +176,82 @@ TEST_P(Blit, MaskedOverUniformRowsMatchesABlitOfTheSourceOverItsRows)
     EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn inside the clip";
     destroy_bitmap(src);
     destroy_bitmap(rows);
+}
+
+// Two layers repeated across the rows over their colours, against Allegro: each row filled with its
+// colour, then side-by-side masked copies of the back layer, then of the front. Layers narrower than the
+// target (several copies a row, cut at both ends) at phases either side of every step, reaching only
+// some of the rows or none, a range of rows, a clip, and a target the fast rows do not take.
+TEST_P(Blit, RepeatedLayersMatchUniformRowsThenSideBySideMaskedCopies)
+{
+    BITMAP* front = Random(37, 40, rng, true);
+    BITMAP* back = Random(23, 30, rng, true);
+    BITMAP* rows = create_bitmap(1, 60);
+    for (int y = 0; y < rows->h; ++y)
+        putpixel(rows, 0, y, y % 7 == 3 ? static_cast<int>(MASK_COLOR_32) : static_cast<int>(rng()));
+    auto reference = [&](BITMAP* dst, int fx, int fy, int bx, int by, int top, int bottom) {
+        for (int y = std::max(top, 0); y < std::min(bottom, rows->h); ++y)
+            hline(dst, 0, y, dst->w - 1, getpixel(rows, 0, y));
+        for (auto [layer, lx, ly] : {std::tuple{back, bx, by}, std::tuple{front, fx, fy}}) {
+            const int r0 = std::max({top, ly, 0}), r1 = std::min({bottom, ly + layer->h, rows->h});
+            for (int x = -(((lx % layer->w) + layer->w) % layer->w); r0 < r1 && x < dst->w; x += layer->w)
+                masked_blit(layer, dst, 0, r0 - ly, x, r0, layer->w, r1 - r0);
+        }
+    };
+    struct Placing {
+        int fx, fy, bx, by, top, bottom;
+    };
+    std::vector<Placing> placings = {
+        {0, 20, 0, 30, 0, 60},         // the run's order: the back layer from row 30, the front from 20
+        {36, 15, 22, 10, 0, 60},       // each layer's last column first
+        {-5, 0, -24, 0, 0, 60},        // negative phases
+        {37 * 1000 + 4, -10, 23 * 9 - 1, 40, 0, 60},  // large phases; the front cut at the top, the back at the bottom
+        {3, 25, 5, 35, 28, 50},        // a range of rows
+        {1, 100, 2, -100, 0, 60},      // neither layer reaches the target
+        {0, 0, 0, 0, 10, 10},          // no rows
+        {0, 0, 0, 0, -5, 90},          // rows beyond both ends
+    };
+    for (int phase = 0; phase < 9; ++phase)  // every offset of four and eight pixel steps
+        placings.push_back({phase, 5, 2 * phase, 10, 0, 60});
+    for (bool clipped : {false, true}) {
+        if (clipped)
+            Clip(13, 7, 81, 52);
+        for (const Placing& p : placings) {
+            Reset();
+            RepeatedLayersOverUniformRows(front, p.fx, p.fy, back, p.bx, p.by, rows, ours, p.top, p.bottom);
+            reference(theirs, p.fx, p.fy, p.bx, p.by, p.top, p.bottom);
+            ASSERT_EQ(Differences(ours, theirs), 0) << "front " << p.fx << "," << p.fy << " back " << p.bx << ","
+                                                    << p.by << " rows " << p.top << ".." << p.bottom
+                                                    << (clipped ? " clipped" : "");
+        }
+    }
+    EXPECT_NE(Differences(ours, field), 0) << "nothing was drawn";
+
+    // All 24-bit, which the fast rows do not take: Allegro's own copies, in the same order.
+    auto deeper = [](BITMAP* b) {
+        BITMAP* d = create_bitmap_ex(24, b->w, b->h);
+        blit(b, d, 0, 0, 0, 0, b->w, b->h);
+        return d;
+    };
+    BITMAP* deep[2] = {create_bitmap_ex(24, 100, 60), create_bitmap_ex(24, 100, 60)};
+    for (BITMAP* d : deep)
+        clear_to_color(d, makecol_depth(24, 9, 9, 9));
+    BITMAP* shallow[3] = {front, back, rows};
+    front = deeper(front), back = deeper(back), rows = deeper(rows);
+    RepeatedLayersOverUniformRows(front, 5, 10, back, 7, 25, rows, deep[0], 0, 60);
+    reference(deep[1], 5, 10, 7, 25, 0, 60);
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            differ += getpixel(deep[0], x, y) != getpixel(deep[1], x, y);
+            drawn += getpixel(deep[0], x, y) != makecol_depth(24, 9, 9, 9);
+        }
+    EXPECT_EQ(differ, 0) << "24-bit";
+    EXPECT_GT(drawn, 5000) << "24-bit";
+    for (BITMAP* b : shallow)
+        destroy_bitmap(b);
+    for (BITMAP* b : {front, back, rows, deep[0], deep[1]})
+        destroy_bitmap(b);
 }
 
 TEST_P(Blit, TransSpriteMatchesAllegroForEveryAlphaWidthAndPlacement)
@@ -542,6 +619,59 @@ TEST_P(Blit, UniformRowsOfAnotherFormatMatchAllegrosCopies)
 // The frame shown larger: every pixel of the source an N x N block of the target and nothing else
 // touched, checked against that definition pixel by pixel, with the picture placed whole, cut
 // mid-block on every side by the target's edges and by a clip rectangle; at N = 1 the plain blit.
+// The flip's copy: one block copy where both frames are gapless and wholly writable, Allegro's blit
+// everywhere else. Each case against blit onto the same starting pixels; a target inside a larger
+// bitmap must leave the rest of that bitmap alone.
+TEST(WholeBlit, MatchesAllegrosBlit)
+{
+    HeadlessStart();
+    std::mt19937 rng(7);
+    struct Case {
+        const char* name;
+        int srcW, srcH, dstW, dstH, w, h;
+        bool srcInside, dstInside;
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // pixels cut off each side
+    };
+    const Case cases[] = {
+        {"the frame", 640, 480, 640, 480, 640, 480, false, false},
+        {"a small frame", 37, 5, 37, 5, 37, 5, false, false},
+        {"a clipped target", 64, 40, 64, 40, 64, 40, false, false, 3, 4, 5, 7},
+        {"a target clipped on the left", 64, 40, 64, 40, 64, 40, false, false, 3, 0, 0, 0},
+        {"a target clipped at the top", 64, 40, 64, 40, 64, 40, false, false, 0, 2, 0, 0},
+        {"a target clipped on the right", 64, 40, 64, 40, 64, 40, false, false, 0, 0, 4, 0},
+        {"a target clipped at the bottom", 64, 40, 64, 40, 64, 40, false, false, 0, 0, 0, 1},
+        {"a target with gaps between its rows", 64, 40, 64, 40, 64, 40, false, true},
+        {"a source with gaps between its rows", 64, 40, 64, 40, 64, 40, true, false},
+        {"part of the frame", 64, 40, 64, 40, 50, 30, false, false},
+        {"more than the frame", 64, 40, 64, 40, 80, 50, false, false},
+        {"a wider source", 80, 40, 64, 40, 64, 40, false, false},
+        {"a taller target", 64, 40, 64, 50, 64, 40, false, false},
+    };
+    for (const Case& c : cases) {
+        BITMAP* srcOuter = Random(c.srcW + 9, c.srcH + 3, rng, false);
+        BITMAP* src = c.srcInside ? create_sub_bitmap(srcOuter, 4, 1, c.srcW, c.srcH) : Random(c.srcW, c.srcH, rng, false);
+        BITMAP* outer[2];
+        BITMAP* dst[2];
+        BITMAP* start = Random(c.dstW + 9, c.dstH + 3, rng, false);
+        for (int k = 0; k < 2; ++k) {
+            outer[k] = create_bitmap(start->w, start->h);
+            blit(start, outer[k], 0, 0, 0, 0, start->w, start->h);
+            dst[k] = c.dstInside ? create_sub_bitmap(outer[k], 5, 2, c.dstW, c.dstH) : create_bitmap(c.dstW, c.dstH);
+            if (!c.dstInside)
+                blit(start, dst[k], 0, 0, 0, 0, c.dstW, c.dstH);
+            set_clip_rect(dst[k], c.clipLeft, c.clipTop, c.dstW - 1 - c.clipRight, c.dstH - 1 - c.clipBottom);
+        }
+        WholeBlit(src, dst[0], c.w, c.h);
+        blit(src, dst[1], 0, 0, 0, 0, c.w, c.h);
+        set_clip_rect(dst[0], 0, 0, dst[0]->w - 1, dst[0]->h - 1);
+        EXPECT_EQ(Differences(dst[0], dst[1]), 0) << c.name;
+        EXPECT_NE(Differences(c.dstInside ? outer[0] : dst[0], start), 0) << c.name << ": nothing was copied";
+        EXPECT_EQ(Differences(outer[0], outer[1]), 0) << c.name << ": the bitmap around the target";
+        for (BITMAP* b : {src, srcOuter, start, dst[0], dst[1], outer[0], outer[1]})
+            destroy_bitmap(b);
+    }
+}
+
 TEST(ScaledBlit, EachPixelBecomesAnNxNBlock)
 {
     HeadlessStart();

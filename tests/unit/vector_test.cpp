@@ -1,6 +1,7 @@
 // Animated values: stepping, wrapping, stopping, truncation and the registration list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -253,6 +254,69 @@ TEST(VectorList, LocalListFreesItsNodesAndLeavesVectorsAlone)
         EXPECT_EQ(list.Head()->vector, &a);
     }
     EXPECT_DOUBLE_EQ(a.GetValue(), 0.0);
+}
+
+// Registrations and removals in any mix (the oldest, the newest, one in the middle, the tail, one
+// registered again after it left) between flips: the nodes stay in registration order and the flip
+// steps exactly the VECTORs the nodes refer to, each once.
+TEST(VectorList, StepsExactlyTheRegisteredAfterAnyMixOfChanges)
+{
+    SetFrameMs(1000);
+    std::vector<VECTOR> values(12);
+    VECTOR_LIST list;
+    std::vector<VECTOR*> model;  // what the nodes should refer to, in order
+    auto add = [&](int i) {
+        list.AddVector(&values[i]);
+        if (std::find(model.begin(), model.end(), &values[i]) == model.end())
+            model.push_back(&values[i]);
+    };
+    auto remove = [&](int i) {
+        list.RemoveVector(&values[i]);
+        model.erase(std::remove(model.begin(), model.end(), &values[i]), model.end());
+    };
+    auto removeTail = [&] {
+        list.RemoveTail();
+        if (!model.empty())
+            model.pop_back();
+    };
+    auto check = [&](int round) {
+        std::vector<VECTOR*> nodes;
+        for (auto* n = list.Head(); n; n = n->next)
+            nodes.push_back(n->vector);
+        ASSERT_EQ(nodes, model) << "round " << round;
+        std::vector<double> before;
+        for (VECTOR& v : values)
+            before.push_back(v.GetValue());
+        list.UpdateAll();
+        for (size_t i = 0; i < values.size(); ++i) {
+            const bool listed = std::find(model.begin(), model.end(), &values[i]) != model.end();
+            ASSERT_DOUBLE_EQ(values[i].GetValue(), before[i] + (listed ? 1.0 : 0.0)) << "round " << round << " value " << i;
+        }
+    };
+    for (int i = 0; i < 8; ++i)
+        add(i);
+    check(0);
+    remove(0);           // the head
+    remove(4);           // the middle
+    removeTail();        // 7
+    add(4);              // back, now at the tail
+    add(2);              // already there
+    check(1);
+    removeTail();        // 4 again
+    removeTail();        // 6
+    add(9);              // appended after a removed tail
+    remove(9);
+    add(10);
+    add(0);
+    check(2);
+    remove(11);          // never registered
+    for (int i = 0; i < 12; ++i)
+        remove(i);
+    removeTail();        // on an empty list
+    check(3);
+    add(3);
+    add(1);
+    check(4);
 }
 
 }  // namespace
