@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,16 +24,28 @@ constexpr int kRate = 32000;
 
 inline std::string GameFile(const std::string& name) { return std::string(PK_GAME_DIR) + "/" + name; }
 
-// A fresh folder for one test's files.
+// A fresh folder for one test's files, removed with every other one when the test program ends.
 inline std::string TempDir()
 {
+    struct Made {
+        std::vector<std::filesystem::path> dirs;
+        ~Made()
+        {
+            std::error_code ignored;
+            for (const auto& d : dirs)
+                std::filesystem::remove_all(d, ignored);
+        }
+    };
+    static Made made;
     static int counter = 0;
-    std::string dir = "sound-tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0)
-        ADD_FAILURE() << "cannot make " << dir;
-    char cwd[4096];
-    return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + dir;
+    const std::filesystem::path dir = std::filesystem::current_path() /
+        ("sound-tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+    if (!std::filesystem::create_directories(dir, error))
+        ADD_FAILURE() << "cannot make " << dir << ": " << error.message();
+    made.dirs.push_back(dir);
+    return dir.string();
 }
 
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
